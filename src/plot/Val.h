@@ -1,0 +1,15 @@
+#pragma once
+// Text-to-number conversions for the two input fields. The decimal separator
+// is always "."; the locale plays no part. Each yields a value and an error
+// position: 0 when the whole text was accepted, otherwise the 1-based index
+// (in UTF-16 units) of the offending character, or one past the end when the
+// text stopped short. A value is yielded in both cases.
+
+#include <cstdint>
+#include <string_view>
+
+// Throws EOverflow when the mantissa or the scaled result leaves the
+// extended range.
+void Val(std::u16string_view text, long double& value, int& code);
+
+void Val(std::u16string_view text, std::int32_t& value, int& code);
