@@ -1,0 +1,93 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QPushButton>
+
+#include "platform/ModalBox.h"
+#include "platform/QtString.h"
+#include "platform/TApplication.h"
+
+void ModalBox::closeEvent(QCloseEvent* event)
+{
+    if (!clickedButton())  // not the hiding that follows a button
+        closedItself_ = true;
+    QMessageBox::closeEvent(event);
+}
+
+int ModalBox::Run()
+{
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    QPointer<QWidget> window = focus ? focus->window() : QApplication::activeWindow();
+    const void* saved = Application ? Application->FocusedWindow() : nullptr;
+    if (Application)
+        Application->SetFocusedWindow(this);
+    setWindowModality(Qt::ApplicationModal);
+    const int result = exec();
+    if (Application)
+        Application->SetFocusedWindow(saved);
+    if (window) {
+        window->activateWindow();
+        if (focus)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return result;
+}
+
+void ShowMessage(std::u16string_view message)
+{
+    ModalBox box(QMessageBox::NoIcon, ToQString(Application->Title()), ToQString(message), QMessageBox::Ok);
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    box.setDefaultButton(static_cast<QPushButton*>(ok));
+    box.setEscapeButton(ok);
+    box.Run();
+}
+
+int MessageDlg(std::u16string_view message, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption = ToQString(Application->Title());
+    switch (type) {
+    case TMsgDlgType::mtWarning: icon = QMessageBox::Warning; caption = QStringLiteral("Warning"); break;
+    case TMsgDlgType::mtError: icon = QMessageBox::Critical; caption = QStringLiteral("Error"); break;
+    case TMsgDlgType::mtInformation: icon = QMessageBox::Information; caption = QStringLiteral("Information"); break;
+    case TMsgDlgType::mtConfirmation: icon = QMessageBox::Question; caption = QStringLiteral("Confirm"); break;
+    case TMsgDlgType::mtCustom: break;
+    }
+    ModalBox box(icon, caption, ToQString(message));
+
+    struct Choice { TMsgDlgButtons flag; QMessageBox::StandardButton button; const char* text; int result; };
+    static constexpr Choice Choices[] = {
+        {mbYes, QMessageBox::Yes, "&Yes", mrYes},
+        {mbNo, QMessageBox::No, "&No", mrNo},
+        {mbOK, QMessageBox::Ok, "OK", mrOk},
+        {mbCancel, QMessageBox::Cancel, "Cancel", mrCancel},
+    };
+    QPushButton* defaultButton = nullptr;
+    QPushButton* escapeButton = nullptr;
+    for (const Choice& c : Choices) {
+        if (!(buttons & c.flag))
+            continue;
+        QPushButton* b = box.addButton(c.button);
+        b->setText(QString::fromLatin1(c.text));
+        if (!defaultButton)
+            defaultButton = b;
+        if (c.flag == mbNo || c.flag == mbCancel)
+            escapeButton = b;
+    }
+    if (defaultButton)
+        box.setDefaultButton(defaultButton);
+    if (escapeButton)
+        box.setEscapeButton(escapeButton);
+    box.Run();
+
+    if (box.ClosedItself())
+        return mrCancel;
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const Choice& c : Choices)
+        if (c.button == clicked)
+            return c.result;
+    return mrCancel;
+}

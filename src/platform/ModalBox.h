@@ -1,0 +1,20 @@
+#pragma once
+// Layer-internal: runs a message box the way every modal box of ours runs.
+#include <QMessageBox>
+
+class ModalBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool ClosedItself() const { return closedItself_; }
+
+    // The focused-window record names the box while it is open and is put
+    // back afterwards, and the focus returns to the control that had it, so
+    // that closing a box never counts as a new activation.
+    int Run();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool closedItself_ = false;
+};

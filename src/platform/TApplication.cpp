@@ -1,0 +1,170 @@
+#include "platform/TApplication.h"
+
+#include <fpu_control.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QSessionManager>
+#include <QTimer>
+
+#include "platform/ModalBox.h"
+#include "platform/QtString.h"
+#include "platform/SysUtils.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The window's typeface where it exists, otherwise a plain sans-serif one.
+QString UiFamily()
+{
+    for (const char* name : {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"})
+        if (QFontDatabase::hasFamily(QString::fromLatin1(name)))
+            return QString::fromLatin1(name);
+    return QStringLiteral("Sans Serif");
+}
+
+}  // namespace
+
+String DefaultTitle(std::u16string_view exePath)
+{
+    const auto slash = exePath.find_last_of(u"/\\");
+    std::u16string_view name = slash == std::u16string_view::npos ? exePath : exePath.substr(slash + 1);
+    name = name.substr(0, name.find(u'.'));
+    String title(name);
+    if (!title.empty()) {
+        const QString rest = ToQString(std::u16string_view(title).substr(1)).toLower();
+        title = title.substr(0, 1) + FromQString(rest);
+    }
+    return title;
+}
+
+String ErrorBoxText(std::string_view message)
+{
+    String text = FromQString(QString::fromUtf8(message.data(), qsizetype(message.size())));
+    if (!text.empty() && text.back() > u'.')
+        text += u'.';
+    return text;
+}
+
+TApplication::TApplication(std::u16string_view exePath) : TComponent(nullptr), title_(DefaultTitle(exePath))
+{
+    Application = this;
+    QApplication::setApplicationName(ToQString(title_));
+    QGuiApplication::setDesktopFileName(QStringLiteral("lemniskata"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QFont font = QApplication::font();
+    font.setFamily(UiFamily());
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+
+    // Log-off or shut-down: the same question as any other close; a refusal
+    // objects to it.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [this](QSessionManager& manager) {
+        if (mainForm_ && manager.allowsInteraction()) {
+            const bool consent = mainForm_->CloseQuery();
+            manager.release();
+            if (!consent)
+                manager.cancel();
+        }
+    });
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->Show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    // Posted, so the handler that asked finishes first; then the loop ends.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+void TApplication::Call(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        HandleException(error);
+    } catch (...) {
+        HandleException(Exception("Unknown error"));
+    }
+}
+
+void TApplication::HandleException(const std::exception& error)
+{
+    ModalBox box(QMessageBox::Critical, ToQString(title_), ToQString(ErrorBoxText(error.what())), QMessageBox::Ok);
+    box.Run();
+}
+
+bool TApplication::NoteFocusedWindow(const void* window)
+{
+    if (focusedWindow_ == window)
+        return false;
+    focusedWindow_ = window;
+    return true;
+}
+
+void TApplication::WindowDestroyed(const void* window)
+{
+    if (focusedWindow_ == window)
+        focusedWindow_ = nullptr;
+    if (mainForm_ == window)
+        mainForm_ = nullptr;
+}
+
+namespace {
+
+void ShowApplicationError(const std::exception& error, const QString& module)
+{
+    const auto* known = dynamic_cast<const Exception*>(&error);
+    const QString className = QString::fromLatin1(known ? known->ClassName() : "Exception");
+    QString message = QString::fromUtf8(error.what());
+    if (!message.endsWith(QLatin1Char('.')))
+        message += QLatin1Char('.');
+    const QString text = QStringLiteral("Exception %1 in module %2 at %3.\n%4\n")
+                             .arg(className, module)
+                             .arg(quintptr(__builtin_return_address(0)), 16, 16, QLatin1Char('0'))
+                             .arg(message);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace
+
+int RunApplication(int argc, char* argv[], const std::function<void()>& body)
+{
+    // Extended precision, round to nearest, every exception masked: errors
+    // that matter are checked where they can arise.
+    fpu_control_t cw = _FPU_DEFAULT;
+    _FPU_SETCW(cw);
+
+    // Nothing is taken from the command line: Qt sees only the program name.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    QApplication qt(qtArgc, qtArgv);
+    const QString exePath = QCoreApplication::applicationFilePath();
+
+    int exitCode = 0;
+    {
+        TApplication app(FromQString(exePath));
+        try {
+            body();
+        } catch (const std::exception& error) {
+            ShowApplicationError(error, exePath.section(QLatin1Char('/'), -1));
+            exitCode = 1;
+        }
+    }
+    return exitCode;
+}

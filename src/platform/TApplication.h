@@ -1,0 +1,62 @@
+#pragma once
+#include <exception>
+#include <functional>
+#include <string_view>
+
+#include "platform/TComponent.h"
+#include "platform/TForm.h"
+
+// The application object: owns the forms, runs the event loop and reports
+// errors that escape event handlers. Needs a QApplication to exist.
+class TApplication : public TComponent {
+public:
+    explicit TApplication(std::u16string_view exePath);
+    ~TApplication() override;
+
+    void Initialize() {}
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        reference = new T(this);
+        if (!mainForm_)
+            mainForm_ = reference;
+    }
+    void Run();
+    void Terminate();
+
+    const String& Title() const { return title_; }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Every event handler runs through here: an error that escapes it is
+    // shown, and the event loop goes on.
+    void Call(const std::function<void()>& handler);
+    void HandleException(const std::exception& error);
+
+    // The last window of ours that had the keyboard focus. Only our own
+    // windows and dialogs change it; returns true when it changed.
+    bool NoteFocusedWindow(const void* window);
+    const void* FocusedWindow() const { return focusedWindow_; }
+    void SetFocusedWindow(const void* window) { focusedWindow_ = window; }
+    void WindowDestroyed(const void* window);
+
+private:
+    String title_;
+    TForm* mainForm_ = nullptr;
+    const void* focusedWindow_ = nullptr;
+};
+
+extern TApplication* Application;
+
+// The executable's file name, cut before its first "." with every character
+// after the first in lower case: "C:\\APP\\CURVE.EXE" gives "Curve".
+String DefaultTitle(std::u16string_view exePath);
+
+// The error box's text: the message with a full stop appended unless its
+// last character sorts at or below ".".
+String ErrorBoxText(std::string_view message);
+
+// The run-time around an entry routine: sets up the floating-point unit and
+// the application object, runs `body`, and reports an error escaping it in
+// the "Application Error" box. Returns the process exit code (0, or 1 after
+// such an error).
+int RunApplication(int argc, char* argv[], const std::function<void()>& body);

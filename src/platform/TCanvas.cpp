@@ -1,0 +1,110 @@
+#include "platform/TCanvas.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+using i64 = std::int64_t;
+using i128 = __int128;
+
+struct Bounds {
+    i64 left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;  // inclusive
+    void Add(i64 l, i64 t, i64 r, i64 b)
+    {
+        left = std::min(left, l);
+        top = std::min(top, t);
+        right = std::max(right, r);
+        bottom = std::max(bottom, b);
+    }
+    bool Empty() const { return right < left; }
+};
+
+}  // namespace
+
+TCanvas::TCanvas(QImage& bitmap, ChangedFn changed) : bitmap_(bitmap), changed_(std::move(changed)) {}
+
+void TCanvas::MoveTo(int X, int Y) { penPos_ = {X, Y}; }
+
+void TCanvas::LineTo(int X, int Y)
+{
+    const TPoint from = penPos_;
+    penPos_ = {X, Y};
+
+    const i64 x0 = from.X, y0 = from.Y;
+    const i64 dx = i64{X} - x0, dy = i64{Y} - y0;
+    const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const i64 steps = std::max(adx, ady);  // the end point itself is step `steps`, left out
+    if (steps == 0)
+        return;
+
+    const i64 w = std::max(Pen.Width, 1);
+    const i64 lo = -(w / 2);  // square of w pixels from lo to lo + w - 1
+    const i64 width = bitmap_.width(), height = bitmap_.height();
+    const bool xMajor = adx >= ady;
+    const i64 major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+    const i64 majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const i64 minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const i64 aMinor = xMajor ? ady : adx;
+    const i64 majorLimit = xMajor ? width : height;
+    const i64 minorLimit = xMajor ? height : width;
+
+    // Only the steps whose square can touch the bitmap along the major axis;
+    // this keeps a line of two billion pixels down to a few hundred steps.
+    const i64 first = -(lo + w - 1), last = majorLimit - 1 - lo;  // major coordinate range
+    i64 iBegin, iEnd;
+    if (majorSign > 0) {
+        iBegin = first - major0;
+        iEnd = last - major0;
+    } else {
+        iBegin = major0 - last;
+        iEnd = major0 - first;
+    }
+    iBegin = std::max<i64>(iBegin, 0);
+    iEnd = std::min<i64>(iEnd, steps - 1);
+
+    const std::uint32_t argb = ColorToArgb(Pen.Color);
+    Bounds dirty;
+    for (i64 i = iBegin; i <= iEnd; ++i) {
+        // Nearest minor coordinate, halves rounded away from the start.
+        const i64 offset = static_cast<i64>((i128{2} * i * aMinor + steps) / (i128{2} * steps));
+        const i64 major = major0 + majorSign * i;
+        const i64 minor = minor0 + minorSign * offset;
+        if (minor + lo + w - 1 < 0 || minor + lo > minorLimit - 1)
+            continue;
+        const i64 px = xMajor ? major : minor, py = xMajor ? minor : major;
+        const i64 l = std::max<i64>(px + lo, 0), r = std::min<i64>(px + lo + w - 1, width - 1);
+        const i64 t = std::max<i64>(py + lo, 0), b = std::min<i64>(py + lo + w - 1, height - 1);
+        for (i64 row = t; row <= b; ++row) {
+            auto* line = reinterpret_cast<std::uint32_t*>(bitmap_.scanLine(static_cast<int>(row)));
+            std::fill(line + l, line + r + 1, argb);
+        }
+        dirty.Add(l, t, r, b);
+    }
+    if (!dirty.Empty() && changed_)
+        changed_({int(dirty.left), int(dirty.top), int(dirty.right + 1), int(dirty.bottom + 1)});
+}
+
+void TCanvas::FillRect(const TRect& rect)
+{
+    const int l = std::max(rect.Left, 0), t = std::max(rect.Top, 0);
+    const int r = std::min(rect.Right, bitmap_.width()), b = std::min(rect.Bottom, bitmap_.height());
+    if (r <= l || b <= t)
+        return;
+    const std::uint32_t argb = ColorToArgb(Brush.Color);
+    for (int row = t; row < b; ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(bitmap_.scanLine(row));
+        std::fill(line + l, line + r, argb);
+    }
+    if (changed_)
+        changed_({l, t, r, b});
+}
+
+TColor TCanvas::Pixel(int X, int Y) const
+{
+    if (X < 0 || Y < 0 || X >= bitmap_.width() || Y >= bitmap_.height())
+        return 0xFFFFFFFFu;  // outside: no colour
+    const QRgb p = bitmap_.pixel(X, Y);
+    return TColor(qRed(p)) | (TColor(qGreen(p)) << 8) | (TColor(qBlue(p)) << 16);
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "platform/Colors.h"
+#include "platform/TComponent.h"
+
+class QWidget;
+class TWinControl;
+class TForm;
+
+// A component with a widget on screen. Positions are relative to the
+// parent's client area; a font height of -n is a pixel size of n.
+class TControl : public TComponent {
+public:
+    TControl(TComponent* owner, QWidget* widget);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return parent_; }
+    void SetParent(TWinControl* parent);
+
+    void SetBounds(int left, int top, int width, int height);
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    void Refresh();
+
+    void SetFontHeight(int height);  // -n: n pixels
+    void SetFontColor(TColor color);
+
+    TForm* ParentForm() const;
+    QWidget* Widget() const { return widget_; }
+
+protected:
+    QWidget* widget_;
+
+private:
+    TWinControl* parent_ = nullptr;
+    bool visible_ = true;
+};
+
+// A control that can hold others and take the focus. Tab walks the
+// window's controls depth-first by their tab order within each parent,
+// stopping at those with a tab stop.
+class TWinControl : public TControl {
+public:
+    using TControl::TControl;
+    ~TWinControl() override;
+    void SetFocus();
+    bool Focused() const;
+    bool TabStop() const;
+    void SetTabStop(bool tabStop);
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int tabOrder);
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    // Widget that holds the children; the control's own by default.
+    virtual QWidget* ClientWidget() const { return widget_; }
+
+private:
+    friend class TControl;
+    int tabOrder_ = 0;
+    std::vector<TControl*> controls_;
+};

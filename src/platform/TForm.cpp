@@ -1,0 +1,171 @@
+#include "platform/TForm.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+#include "platform/QtString.h"
+#include "platform/TApplication.h"
+#include "platform/TCanvas.h"
+
+namespace {
+
+class FormWindow final : public QWidget {
+public:
+    explicit FormWindow(TForm& form) : form_(form) {}
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            form_.Activated();
+        return QWidget::event(event);
+    }
+
+    // The close box, Alt+F4 and the window manager's menus all arrive here.
+    // Consent ends the program through the application, not by hiding.
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        form_.Close();
+    }
+
+private:
+    TForm& form_;
+};
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
+{
+    widget_ = new FormWindow(*this);
+    widget_->setAttribute(Qt::WA_DeleteOnClose, false);
+    widget_->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(widget_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(false);
+    scroll_->setBackgroundRole(QPalette::Button);
+    scroll_->viewport()->setBackgroundRole(QPalette::Button);
+    scroll_->viewport()->setAutoFillBackground(true);
+    client_ = new QWidget;
+    client_->setBackgroundRole(QPalette::Button);
+    client_->setAutoFillBackground(true);
+    client_->resize(0, 0);
+    scroll_->setWidget(client_);
+    layout->addWidget(scroll_);
+}
+
+TForm::~TForm()
+{
+    // The controls' widgets live inside the window: destroy them first.
+    DestroyComponents();
+    if (Application)
+        Application->WindowDestroyed(this);
+}
+
+void TForm::SetCaption(std::u16string_view caption) { widget_->setWindowTitle(ToQString(caption)); }
+
+String TForm::Caption() const { return FromQString(widget_->windowTitle()); }
+
+void TForm::SetClientSize(int width, int height) { widget_->resize(width, height); }
+
+int TForm::FormClientWidth() const { return widget_->width(); }
+
+int TForm::FormClientHeight() const { return widget_->height(); }
+
+void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, outerWidth, outerHeight);
+    widget_->move(desktop.x() + std::max((desktop.width() - outerWidth) / 2, 0),
+                  desktop.y() + std::max((desktop.height() - outerHeight) / 2, 0));
+}
+
+void TForm::SetIcon(const char* const* xpm) { widget_->setWindowIcon(QIcon(QPixmap(xpm))); }
+
+void TForm::Show()
+{
+    widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+void TForm::Close()
+{
+    if (!CloseQuery())
+        return;
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+    else
+        widget_->hide();
+}
+
+bool TForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        Application->Call([&] { OnCloseQuery(this, canClose); });
+    return canClose;
+}
+
+TPoint TForm::ControlExtent() const
+{
+    TPoint extent;
+    for (const QObject* child : client_->children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (w && !w->isHidden()) {
+            extent.X = std::max(extent.X, w->x() + w->width());
+            extent.Y = std::max(extent.Y, w->y() + w->height());
+        }
+    }
+    return extent;
+}
+
+void TForm::ControlsChanged()
+{
+    const TPoint extent = ControlExtent();
+    client_->resize(extent.X, extent.Y);
+    UpdateTabChain();
+}
+
+namespace {
+
+void CollectTabStops(const TWinControl& parent, std::vector<QWidget*>& chain)
+{
+    std::vector<TWinControl*> children;
+    for (TControl* c : parent.Controls())
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            children.push_back(w);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TWinControl* l, const TWinControl* r) { return l->TabOrder() < r->TabOrder(); });
+    for (TWinControl* child : children) {
+        if (child->TabStop())
+            chain.push_back(child->Widget());
+        CollectTabStops(*child, chain);
+    }
+}
+
+}  // namespace
+
+void TForm::UpdateTabChain()
+{
+    std::vector<QWidget*> chain;
+    CollectTabStops(*this, chain);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TForm::Activated()
+{
+    if (Application && Application->NoteFocusedWindow(this) && OnActivate)
+        Application->Call([this] { OnActivate(this); });
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include "platform/TCanvas.h"
+#include "platform/TControl.h"
+
+class QScrollArea;
+
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// A top-level window. Its controls sit on a client that scrolls when the
+// window is smaller than the extent of the visible controls.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    void SetCaption(std::u16string_view caption);
+    String Caption() const;
+    void SetClientSize(int width, int height);
+    int FormClientWidth() const;
+    int FormClientHeight() const;
+    // Places the window's outer frame of the given size at the desktop's centre.
+    void CenterOnDesktop(int outerWidth, int outerHeight);
+    void SetIcon(const char* const* xpm);
+
+    void Show();
+    void Close();
+    bool CloseQuery();
+
+    TNotifyEvent OnActivate;
+    TCloseQueryEvent OnCloseQuery;
+
+    QWidget* ClientWidget() const override { return client_; }
+    QScrollArea* ScrollArea() const { return scroll_; }
+    // Right and bottom edge of the visible controls.
+    TPoint ControlExtent() const;
+    void ControlsChanged();
+    void UpdateTabChain();
+
+    // Called by the window when it gains the keyboard focus.
+    void Activated();
+
+private:
+    QScrollArea* scroll_;
+    QWidget* client_;
+};

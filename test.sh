@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit suites, the
+# pure core under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# conversion fuzzers, and the real program under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/ensure-packages.sh \
+  cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev \
+  xvfb xauth xdotool imagemagick openbox x11-utils fonts-liberation fonts-dejavu-core \
+  clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev
+
+echo "== Pure core under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-san -G Ninja -DLEMNISKATA_PURE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined" >/dev/null
+cmake --build build-san
+(cd build-san && ctest --output-on-failure -j2)
+
+if [ -x fuzz/run.sh ]; then
+  echo "== Fuzzing the conversions"
+  FUZZ_SECONDS="${FUZZ_SECONDS:-30}" fuzz/run.sh build/fuzz
+fi
+
+echo "== Build and all tests"
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build
+cd build
+ctest --output-on-failure

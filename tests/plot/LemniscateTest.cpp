@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "plot/Constants.h"
+#include "plot/Lemniscate.h"
+
+namespace {
+
+std::uint64_t Significand(long double v)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);  // x87 layout: the 64-bit significand comes first
+    return bits;
+}
+
+constexpr std::int32_t Cx = 272, Cy = 288;  // centre of the 545 x 577 surface
+
+PixelPoint Pixel(std::int32_t a, double t)
+{
+    const CurvePoint p = LemniscatePoint(a, t);
+    return ToPixel(p.x, p.y, Cx, Cy);
+}
+
+}  // namespace
+
+TEST(Constants, SignificandsAndScales)
+{
+    EXPECT_EQ(Significand(PiValue), 0xC90FDAA2922A7E48u);
+    EXPECT_EQ(PiValue, std::ldexp(static_cast<long double>(0xC90FDAA2922A7E48u), -62));
+    EXPECT_EQ(Significand(ParamStep), 0xB2B8C2579E5EA924u);
+    EXPECT_EQ(ParamStep, std::ldexp(static_cast<long double>(0xB2B8C2579E5EA924u), -67));
+    // The nearest extended value to 3.141592654 / 36 ends in ...A923: the step
+    // is one unit above it because 5 * PiValue is rounded before the division.
+    EXPECT_EQ(Significand(0.087266462611111111111111111L), 0xB2B8C2579E5EA923u);
+}
+
+TEST(LemniscatePoint, PixelTable)
+{
+    struct Row {
+        const char* name;
+        std::int32_t a;
+        double t;
+        PixelPoint pixel;
+    };
+    const Row rows[] = {
+        {"start after activation", 200, -70.0, {270, 286}},
+        {"start after new input", 200, -90.0, {270, 286}},
+        {"right vertex", 200, 1.0, {472, 288}},
+        {"left vertex", 200, -1.0, {72, 288}},
+        {"node", 200, 0.0, {272, 288}},
+        // truncation toward zero keeps the offsets symmetric about the centre
+        {"mirrored start", -200, -70.0, {274, 290}},
+        {"off the surface, passed on unclipped", 1000, 0.5, {860, -64}},
+        {"lower right", 150, 2.0, {360, 340}},
+        {"zero scale", 0, -70.0, {272, 288}},
+        {"zero scale at a vertex", 0, 1.0, {272, 288}},
+        {"back at the node for large t", 200, 200.5, {272, 288}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Pixel(row.a, row.t), row.pixel);
+    }
+}
+
+TEST(LemniscatePoint, ExactValues)
+{
+    const CurvePoint vertex = LemniscatePoint(200, 1.0);
+    EXPECT_EQ(vertex.x, 200.0L);
+    EXPECT_EQ(vertex.y, 0.0L);
+    const CurvePoint left = LemniscatePoint(200, -1.0);
+    EXPECT_EQ(left.x, -200.0L);
+    EXPECT_EQ(left.y, 0.0L);
+
+    const CurvePoint far = LemniscatePoint(200, -70.0);
+    EXPECT_NEAR(static_cast<double>(far.x), -2.857, 0.001);
+    EXPECT_NEAR(static_cast<double>(far.y), 2.856, 0.001);
+
+    const CurvePoint p = LemniscatePoint(1000, 0.5);
+    EXPECT_NEAR(static_cast<double>(p.x), 10000.0 / 17, 1e-9);
+    EXPECT_NEAR(static_cast<double>(p.y), 6000.0 / 17, 1e-9);
+}
+
+// Facts of the curve itself, checked over a spread of parameters: odd
+// symmetry, the lemniscate's own equation and its bounds.
+TEST(LemniscatePoint, GeometryOfTheCurve)
+{
+    for (double t = -6.0; t <= 6.0; t += 0.173) {
+        SCOPED_TRACE(t);
+        const CurvePoint p = LemniscatePoint(200, t);
+        const CurvePoint m = LemniscatePoint(200, -t);
+        EXPECT_EQ(m.x, -p.x);
+        EXPECT_EQ(m.y, -p.y);
+        const long double r2 = p.x * p.x + p.y * p.y;
+        EXPECT_NEAR(static_cast<double>(r2 * r2), static_cast<double>(200.0L * 200.0L * (p.x * p.x - p.y * p.y)),
+                    1e-6 * 200.0 * 200.0 * 200.0 * 200.0);
+        EXPECT_LE(std::fabs(static_cast<double>(p.y)), 200.0 / (2 * std::sqrt(2.0)) + 1e-9);
+        EXPECT_LE(std::fabs(static_cast<double>(p.x)), 200.0 + 1e-9);
+    }
+}
+
+TEST(ToPixel, TruncatesTowardZero)
+{
+    EXPECT_EQ(ToPixel(-2.857L, 2.857L, Cx, Cy), (PixelPoint{270, 286}));
+    EXPECT_EQ(ToPixel(2.856L, -2.856L, Cx, Cy), (PixelPoint{274, 290}));
+    EXPECT_EQ(ToPixel(-0.999L, 0.999L, Cx, Cy), (PixelPoint{Cx, Cy}));
+}
+
+TEST(ToPixel, WrapsModulo32Bits)
+{
+    // Far beyond any reachable state: the sum wraps instead of overflowing.
+    EXPECT_EQ(ToPixel(2147483647.0L, 0.0L, 272, 288).X, -2147483648 + 271);
+    EXPECT_EQ(ToPixel(0.0L, -2147483648.0L, 0, 288).Y, -2147483648 + 288);
+    EXPECT_EQ(ToPixel(4294967296.0L + 5, 0.0L, 0, 0).X, 5);  // only the low 32 bits count
+    // Outside the 64-bit range the truncation gives the x87 "indefinite"
+    // value, whose low 32 bits are zero.
+    EXPECT_EQ(ToPixel(1e30L, 1e30L, 10, 20), (PixelPoint{10, 20}));
+}
+
+// With the extreme scales, every parameter the tracer can reach from -70 or
+// -90 still lands within 32 bits without wrapping.
+TEST(ToPixel, ExtremeScalesNeverWrapOnReachableStates)
+{
+    for (const std::int32_t a : {INT32_MAX, INT32_MIN}) {
+        for (const double start : {-70.0, -90.0}) {
+            SCOPED_TRACE(testing::Message() << "a=" << a << " from " << start);
+            double t = start;
+            for (int tick = 0; tick < 4000; ++tick) {
+                const CurvePoint p = LemniscatePoint(a, t);
+                const PixelPoint px = ToPixel(p.x, p.y, Cx, Cy);
+                const std::int64_t wideX = Cx + static_cast<std::int64_t>(std::trunc(p.x));
+                const std::int64_t wideY = Cy - static_cast<std::int64_t>(std::trunc(p.y));
+                ASSERT_EQ(px.X, wideX) << "t=" << t;
+                ASSERT_EQ(px.Y, wideY) << "t=" << t;
+                t = static_cast<double>(ParamStep + t);
+            }
+        }
+    }
+}
