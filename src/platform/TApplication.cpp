@@ -80,6 +80,7 @@ TApplication::~TApplication()
 
 void TApplication::Run()
 {
+    terminated_ = false;
     if (mainForm_)
         mainForm_->Show();
     QApplication::exec();
@@ -88,6 +89,7 @@ void TApplication::Run()
 void TApplication::Terminate()
 {
     // Posted, so the handler that asked finishes first; then the loop ends.
+    terminated_ = true;
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 

@@ -23,6 +23,7 @@ public:
     }
     void Run();
     void Terminate();
+    bool Terminated() const { return terminated_; }
 
     const String& Title() const { return title_; }
     TForm* MainForm() const { return mainForm_; }
@@ -43,6 +44,7 @@ private:
     String title_;
     TForm* mainForm_ = nullptr;
     const void* focusedWindow_ = nullptr;
+    bool terminated_ = false;
 };
 
 extern TApplication* Application;

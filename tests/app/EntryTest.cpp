@@ -1,0 +1,240 @@
+#include <QLineEdit>
+#include <cmath>
+
+#include "app/FormFixture.h"
+#include "plot/Constants.h"
+
+namespace {
+
+double Radians(long double degrees) { return static_cast<double>(PiValue * degrees / 180); }
+
+void ExpectAxes(bool drawn)
+{
+    TCanvas* c = Form1->Image1->Canvas();
+    for (const TPoint p : {TPoint{10, 288}, TPoint{534, 288}, TPoint{272, 10}, TPoint{272, 576}, TPoint{272, 288}})
+        EXPECT_EQ(c->Pixel(p.X, p.Y), drawn ? clYellow : clWhite) << p.X << "," << p.Y;
+    for (const TPoint p : {TPoint{9, 288}, TPoint{535, 288}, TPoint{544, 288}, TPoint{272, 9}, TPoint{273, 300}})
+        EXPECT_EQ(c->Pixel(p.X, p.Y), clWhite) << p.X << "," << p.Y;
+}
+
+}  // namespace
+
+// One press of "OK" from a known state: the drawing area hidden and white
+// after "Nové zadání", and a curve that was being drawn with tUpper 0.25 and
+// a = 7.
+TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
+{
+    const char* const TMessage = "t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";
+    const char* const AMessage = "a musí být celé číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";
+    const char* const Overflow = "Floating point overflow.";
+    struct Row {
+        const char* t;
+        const char* a;
+        double tUpper;
+        std::int32_t aAfter;
+        bool shown;  // drawing area visible with its axes
+        const char* message;
+    };
+    const double inf = INFINITY;
+    const Row rows[] = {
+        // accepted
+        {"30", "200", Radians(30), 200, true, nullptr},
+        {" 30", "200", Radians(30), 200, true, nullptr},
+        {"1e2", "200", Radians(100), 200, true, nullptr},
+        {"-30", "200", Radians(-30), 200, true, nullptr},  // axes, but the tracer stays idle
+        {".", "200", 0.0, 200, true, nullptr},
+        {"1e6000", "200", inf, 200, true, nullptr},
+        {"0e6000", "200", 0.0, 200, true, nullptr},  // zero stays zero, however large the power
+        {"30", "$C8", Radians(30), 200, true, nullptr},
+        {"30", "x1F", Radians(30), 31, true, nullptr},
+        {"30", "0x10", Radians(30), 16, true, nullptr},
+        {"30", "-2147483648", Radians(30), INT32_MIN, true, nullptr},
+        // t rejected: its partial value stays in tUpper, unscaled; a unread
+        {"", "200", 0.0, 7, false, TMessage},
+        {"abc", "200", 0.0, 7, false, TMessage},
+        {"30 ", "200", 30.0, 7, false, TMessage},
+        {"12,5", "200", 12.0, 7, false, TMessage},
+        {"-12.5x", "200", 125.0, 7, false, TMessage},
+        // a rejected: its partial value stays in a
+        {"30", "200.0", Radians(30), 200, false, AMessage},
+        {"30", "2147483648", Radians(30), INT32_MIN, false, AMessage},
+        {"30", "", Radians(30), 0, false, AMessage},
+        // too large for a double: nothing stored, a not even read
+        {"1e400", "5", 0.25, 7, false, Overflow},
+        {"-1e400", "", 0.25, 7, false, Overflow},
+    };
+    StopTimer();
+    Show();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "t=\"" << row.t << "\" a=\"" << row.a << "\"");
+        Click(Form1->Button3);
+        ASSERT_FALSE(Form1->Image1->Visible());
+        Plot.tUpper = 0.25;
+        Plot.a = 7;
+        static_cast<QLineEdit*>(Form1->Edit1->Widget())->setText(QString::fromUtf8(row.t));
+        static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText(QString::fromUtf8(row.a));
+
+        SeenBox seen;
+        if (row.message)
+            AnswerWithKey(Qt::Key_Return, &seen);
+        Click(Form1->Button1);
+        EXPECT_EQ(Plot.t, -90.0);  // "OK" never moves t
+
+        if (std::isinf(row.tUpper))
+            EXPECT_EQ(Plot.tUpper, row.tUpper);
+        else
+            EXPECT_DOUBLE_EQ(Plot.tUpper, row.tUpper);
+        EXPECT_FALSE(std::isnan(Plot.tUpper));
+        EXPECT_EQ(Plot.a, row.aAfter);
+        EXPECT_EQ(Form1->Image1->Visible(), row.shown);
+        ExpectAxes(row.shown);
+        if (row.message) {
+            ASSERT_EQ(seen.count, 1);
+            EXPECT_EQ(seen.caption, "lemniskata");
+            EXPECT_EQ(seen.text, QString::fromUtf8(row.message));
+            EXPECT_EQ(seen.icon, row.message == Overflow ? QMessageBox::Critical : QMessageBox::NoIcon);
+        }
+    }
+}
+
+TEST_F(MainWindow, AxesPixelsOnTheFreshSurface)
+{
+    StopTimer();
+    Show();
+    Type(Form1->Edit1, "30");
+    Type(Form1->Edit2, "200");
+    EXPECT_FALSE(Form1->Image1->HasPicture());
+    Click(Form1->Button1);
+    ASSERT_TRUE(Form1->Image1->HasPicture());
+    EXPECT_TRUE(Form1->Image1->Visible());
+    ExpectAxes(true);
+    EXPECT_EQ(Plot.tUpper, Radians(30));
+    EXPECT_NEAR(Plot.tUpper, 0.5236, 1e-4);
+    EXPECT_EQ(Plot.a, 200);
+    EXPECT_EQ(Plot.t, -70.0);
+    EXPECT_EQ(Form1->Image1->Canvas()->Pen.Color, clYellow);
+    EXPECT_EQ(Form1->Image1->Canvas()->Pen.Width, 1);
+}
+
+// A rejected t with a digit before the offending character leaves the gate
+// open: the tracer draws, although no axes were drawn and the area is hidden.
+TEST_F(MainWindow, RejectedTStillStartsTheTracer)
+{
+    Show();
+    Click(Form1->Button3);
+    Type(Form1->Edit1, "30 ");
+    Type(Form1->Edit2, "200");
+    Plot.a = 200;
+    AnswerWithKey(Qt::Key_Return);
+    Click(Form1->Button1);
+    EXPECT_EQ(Plot.tUpper, 30.0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Plot.t > -80.0; }, 5000));
+    EXPECT_FALSE(Form1->Image1->Visible());
+}
+
+TEST_F(MainWindow, SecondOkWhileDrawingKeepsTAndTakesTheNewScale)
+{
+    Show();
+    Type(Form1->Edit1, "30");
+    Type(Form1->Edit2, "200");
+    Click(Form1->Button1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Plot.t > -60.0; }, 5000));
+    static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText("100");
+    const double before = Plot.t;
+    Click(Form1->Button1);
+    EXPECT_GE(Plot.t, before);
+    EXPECT_EQ(Plot.a, 100);
+    ASSERT_TRUE(QTest::qWaitFor([before] { return Plot.t > before + 1; }, 5000));
+    ExpectAxes(true);
+}
+
+// After "Nové zadání", whatever came before: empty fields, focus in the t
+// field, tUpper 0, t -90, a 0, a white hidden surface, the pen as it was.
+TEST_F(MainWindow, NewInputResetsEverything)
+{
+    Show();
+    Type(Form1->Edit1, "30");
+    Type(Form1->Edit2, "200");
+    Click(Form1->Button1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Plot.t > 0.5; }, 5000));
+    const TPoint penBefore = Form1->Image1->Canvas()->PenPos();
+
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        Click(Form1->Button3);
+        EXPECT_EQ(Form1->Edit1->Text(), u"");
+        EXPECT_EQ(Form1->Edit2->Text(), u"");
+        EXPECT_EQ(Focused(), "Edit1");
+        EXPECT_EQ(Plot.tUpper, 0.0);
+        EXPECT_EQ(Plot.t, -90.0);
+        EXPECT_EQ(Plot.a, 0);
+        EXPECT_FALSE(Form1->Image1->Visible());
+        EXPECT_TRUE(Form1->Timer1->Enabled());
+        TCanvas* c = Form1->Image1->Canvas();
+        EXPECT_EQ(c->Brush.Color, clWhite);
+        EXPECT_EQ(c->Pen.Color, clBlack);
+        EXPECT_EQ(c->Pen.Width, 2);
+        if (press == 1)
+            EXPECT_EQ(c->PenPos(), penBefore);
+        const QImage& bitmap = *Form1->Image1->Bitmap();
+        EXPECT_EQ(bitmap.size(), QSize(545, 577));
+        EXPECT_EQ(bitmap.convertToFormat(QImage::Format_RGB32), [] {
+            QImage white(545, 577, QImage::Format_RGB32);
+            white.fill(Qt::white);
+            return white;
+        }());
+        QTest::qWait(20);
+        EXPECT_EQ(Plot.t, -90.0);  // the tracer has fallen idle
+    }
+
+    // "OK" with the fields still empty: the t message, nothing drawn.
+    SeenBox seen;
+    AnswerWithKey(Qt::Key_Return, &seen);
+    Click(Form1->Button1);
+    EXPECT_EQ(seen.text, QString::fromUtf8("t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu."));
+    EXPECT_FALSE(Form1->Image1->Visible());
+    EXPECT_EQ(Form1->Image1->Canvas()->Pixel(10, 288), clWhite);
+}
+
+TEST_F(MainWindow, NewInputRightAfterStartCreatesThenHidesTheSurface)
+{
+    StopTimer();
+    Show();
+    EXPECT_FALSE(Form1->Image1->HasPicture());
+    Click(Form1->Button3);
+    ASSERT_TRUE(Form1->Image1->HasPicture());
+    EXPECT_FALSE(Form1->Image1->Visible());
+    EXPECT_EQ(Form1->Image1->Canvas()->Pixel(272, 288), clWhite);
+    EXPECT_EQ(Form1->Image1->Canvas()->Pen.Width, 1);  // untouched default pen
+    EXPECT_EQ(Plot.t, -90.0);
+    EXPECT_EQ(Focused(), "Edit1");
+}
+
+// The whole job on the real window: typed values, "OK", and the timer draws
+// the whole lemniscate inside its known bounds.
+TEST_F(MainWindow, WholeCurveEndToEnd)
+{
+    Show();
+    Type(Form1->Edit1, "30");
+    Type(Form1->Edit2, "200");
+    Click(Form1->Button1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Plot.t > 201.0; }, 30000));
+    TCanvas* c = Form1->Image1->Canvas();
+    int minX = 545, maxX = -1, minY = 577, maxY = -1;
+    for (int y = 0; y < 577; ++y)
+        for (int x = 0; x < 545; ++x)
+            if (c->Pixel(x, y) == clBlack) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    // Segment ends span columns 73..471 and rows 218..358; the 2-pixel pen
+    // reaches one pixel further left and up.
+    EXPECT_EQ(minX, 72);
+    EXPECT_EQ(maxX, 471);
+    EXPECT_EQ(minY, 217);
+    EXPECT_EQ(maxY, 358);
+    EXPECT_TRUE(Yellow(10, 288));
+    EXPECT_TRUE(Yellow(272, 576));
+}

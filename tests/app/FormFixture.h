@@ -1,0 +1,62 @@
+#pragma once
+// The real main window under the offscreen platform, built and shown the way
+// the entry routine does it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "TestSupport.h"
+#include "app/Unit1.h"
+#include "platform/TApplication.h"
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Plot = PlotState{};
+        Application->CreateForm(Form1);
+        ASSERT_EQ(Application->MainForm(), Form1);
+    }
+
+    void TearDown() override
+    {
+        delete Form1;
+        Form1 = nullptr;
+    }
+
+    void Show()
+    {
+        Form1->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+    }
+
+    // Keeps the tracer out of the way where a test calls it itself.
+    void StopTimer() { Form1->Timer1->SetEnabled(false); }
+
+    static void Type(TEdit* edit, const QString& text)
+    {
+        edit->SetFocus();
+        QTest::keyClicks(edit->Widget(), text);
+    }
+
+    static void Click(TButton* button) { QTest::mouseClick(button->Widget(), Qt::LeftButton); }
+
+    static void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    // The control that has the keyboard focus, by name.
+    static std::string Focused()
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        for (TComponent* c : Form1->Components())
+            if (auto* control = dynamic_cast<TControl*>(c); control && control->Widget() == focus)
+                return control->Name;
+        return focus ? "(other)" : "(none)";
+    }
+
+    static bool Yellow(int x, int y) { return Form1->Image1->Canvas()->Pixel(x, y) == clYellow; }
+};

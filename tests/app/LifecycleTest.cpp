@@ -1,0 +1,146 @@
+#include <QCloseEvent>
+
+#include "app/FormFixture.h"
+
+// Activation happens once per process (here: once per window); closing a
+// box, visiting another window, or minimising and restoring never repeats it.
+TEST_F(MainWindow, ActivationRunsOnceSetsTAndFocusesTheTField)
+{
+    int activations = 0;
+    const TNotifyEvent original = Form1->OnActivate;
+    Form1->OnActivate = [&](TObject* sender) {
+        ++activations;
+        original(sender);
+    };
+    Show();
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(Plot.t, -70.0);
+    EXPECT_EQ(Focused(), "Edit1");
+
+    Plot.t = 5.0;
+    Type(Form1->Edit1, "abc");
+    AnswerWithKey(Qt::Key_Return);
+    Click(Form1->Button1);
+    QTest::qWaitForWindowActive(Form1->Widget());
+    EXPECT_EQ(Focused(), "Button1");  // back where it was, not in the t field
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    Form1->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+    EXPECT_EQ(Focused(), "Button1");
+
+    Form1->Widget()->showMinimized();
+    QApplication::processEvents();
+    Form1->Widget()->showNormal();
+    Form1->Widget()->activateWindow();
+    QTest::qWaitForWindowActive(Form1->Widget());
+
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(Plot.t, 5.0);
+}
+
+TEST_F(MainWindow, KonecThenYesEndsTheEventLoop)
+{
+    bool timedOut = false;
+    QTimer::singleShot(0, [] {
+        AnswerWithKey(Qt::Key_Return);
+        Click(Form1->Button2);
+    });
+    QTimer::singleShot(10000, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    Application->Run();  // returns only once the loop has ended
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+// "No" in any of its forms keeps the program running, with the focus back
+// on "Konec", so that Enter asks again.
+TEST_F(MainWindow, KonecThenAnythingButYesKeepsRunning)
+{
+    StopTimer();
+    Show();
+    struct Row {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+    };
+    const Row rows[] = {
+        {"No clicked", [](QMessageBox& b) { QTest::mouseClick(b.button(QMessageBox::No), Qt::LeftButton); }},
+        {"Escape", [](QMessageBox& b) { ::PressKey(b, Qt::Key_Escape); }},
+        {"N", [](QMessageBox& b) { ::PressKey(b, Qt::Key_N); }},
+        {"the dialog's own close", [](QMessageBox& b) { b.close(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SeenBox seen;
+        AnswerNextBox([&](QMessageBox& b) {
+            Record(b, seen);
+            row.answer(b);
+        });
+        Click(Form1->Button2);
+        EXPECT_EQ(seen.count, 1);
+        EXPECT_EQ(seen.caption, "Confirm");
+        EXPECT_EQ(seen.text, QString::fromUtf8("Opravdu chcete skončit?"));
+        EXPECT_FALSE(Application->Terminated());
+        QTest::qWaitForWindowActive(Form1->Widget());
+        EXPECT_EQ(Focused(), "Button2");
+        EXPECT_TRUE(Form1->Widget()->isVisible());
+    }
+
+    SeenBox again;
+    AnswerWithKey(Qt::Key_Escape, &again);
+    PressKey(Qt::Key_Return);  // Enter on the focused "Konec" asks again
+    EXPECT_EQ(again.count, 1);
+    EXPECT_FALSE(Application->Terminated());
+}
+
+// The window manager's close (close box, Alt+F4, taskbar menu) goes through
+// the same question; "No" ignores the close.
+TEST_F(MainWindow, WindowManagerCloseAsksTheSameQuestion)
+{
+    StopTimer();
+    Show();
+    SeenBox seen;
+    AnswerWithKey(Qt::Key_N, &seen);
+    EXPECT_FALSE(Form1->Widget()->close());
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.caption, "Confirm");
+    EXPECT_TRUE(Form1->Widget()->isVisible());
+    EXPECT_FALSE(Application->Terminated());
+}
+
+// The desktop's log-out query asks through the same path: only Yes consents.
+TEST_F(MainWindow, CloseQueryConsentsOnlyOnYes)
+{
+    StopTimer();
+    Show();
+    AnswerWithKey(Qt::Key_N);
+    EXPECT_FALSE(Form1->CloseQuery());
+    AnswerNextBox([](QMessageBox& b) { b.close(); });
+    EXPECT_FALSE(Form1->CloseQuery());
+    AnswerWithKey(Qt::Key_Y);
+    EXPECT_TRUE(Form1->CloseQuery());
+    EXPECT_FALSE(Application->Terminated());  // asking alone ends nothing
+}
+
+TEST_F(MainWindow, CurveGoesOnDrawingWhileTheQuestionIsOpen)
+{
+    Show();
+    Plot = {-70.0, 1.0, 200};
+    double atOpen = 0, atClose = 0;
+    AnswerNextBox([&](QMessageBox& b) {
+        atOpen = Plot.t;
+        QTest::qWait(100);
+        atClose = Plot.t;
+        ::PressKey(b, Qt::Key_Escape);
+    });
+    Click(Form1->Button2);
+    EXPECT_GT(atClose, atOpen + 10 * 0.0872);
+    const double after = Plot.t;
+    QTest::qWait(20);
+    EXPECT_GT(Plot.t, after);  // and carries on from there
+}

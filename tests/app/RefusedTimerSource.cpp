@@ -1,0 +1,27 @@
+// Test build only: a timer source the system refuses. It also answers the
+// error box that follows, printing what the box showed, so that the check can
+// run unattended.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+
+#include "platform/TimerSource.h"
+
+std::unique_ptr<TimerSource> OpenTimerSource(unsigned, std::function<void()>)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll->stop();
+        std::printf("caption: %s\nicon: %d\ntext: %s\n", qPrintable(box->windowTitle()), int(box->icon()),
+                    qPrintable(box->text()));
+        std::fflush(stdout);
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll->start(5);
+    return nullptr;
+}

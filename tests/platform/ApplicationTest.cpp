@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <stdexcept>
+
+#include "TestSupport.h"
+#include "platform/Dialogs.h"
+#include "platform/QtString.h"
+#include "platform/SysUtils.h"
+#include "platform/TApplication.h"
+
+TEST(ApplicationTitle, DerivedFromTheExecutableName)
+{
+    struct Row {
+        std::u16string_view path;
+        std::u16string_view title;
+    };
+    const Row rows[] = {
+        {u"C:\\DEMO\\CURVE.EXE", u"Curve"},
+        {u"curve.exe", u"curve"},
+        {u"Curve.Demo.exe", u"Curve"},
+        {u"/usr/bin/lemniskata", u"lemniskata"},  // the first character keeps its case
+        {u"/opt/LEMNISKATA", u"Lemniskata"},
+        {u"/home/x.y/bin/Plot", u"Plot"},  // only the file name is cut at its first "."
+        {u"", u""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(ToQString(row.path).toStdString());
+        EXPECT_EQ(DefaultTitle(row.path), String(row.title));
+    }
+    EXPECT_EQ(Application->Title(), u"lemniskata");
+}
+
+TEST(ErrorBox, FullStopAppendedAfterCharactersAboveIt)
+{
+    struct Row {
+        const char* message;
+        std::u16string_view text;
+    };
+    const Row rows[] = {
+        {"Floating point overflow", u"Floating point overflow."},
+        {"Already stopped.", u"Already stopped."},
+        {"Why?", u"Why?."},  // '?' sorts above '.'
+        {"Really!", u"Really!"},  // '!' sorts below it
+        {"(see above)", u"(see above)"},
+        {"1/2", u"1/2."},  // '2' sorts above '.'
+        {"path/", u"path/."},
+        {"", u""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(ErrorBoxText(row.message), String(row.text));
+    }
+}
+
+// An error escaping a handler is shown in a stop box captioned with the
+// title, and the event loop carries on.
+TEST(HandleException, ShowsStopBoxAndTheLoopGoesOn)
+{
+    SeenBox seen;
+    AnswerWithKey(Qt::Key_Return, &seen);
+    bool ranAfter = false;
+    Application->Call([] { throw EOverflow(); });
+    QTimer::singleShot(0, [&] { ranAfter = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ranAfter; }, 1000));
+
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.caption, "lemniskata");
+    EXPECT_EQ(seen.text, "Floating point overflow.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QStringList{"OK"});
+
+    AnswerWithKey(Qt::Key_Escape, &seen);
+    Application->Call([] { throw std::runtime_error("not ours"); });
+    EXPECT_EQ(seen.count, 2);
+    EXPECT_EQ(seen.text, "not ours.");
+}
+
+TEST(ShowMessage, TitleCaptionNoIconOneOkButton)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        SeenBox seen;
+        AnswerWithKey(key, &seen);
+        ShowMessage(u"t musí být číslo.");
+        EXPECT_EQ(seen.count, 1);
+        EXPECT_EQ(seen.caption, "lemniskata");
+        EXPECT_EQ(seen.text, QString::fromUtf8("t musí být číslo."));
+        EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(seen.buttons, QStringList{"OK"});
+        EXPECT_EQ(seen.defaultButton, "OK");
+    }
+}
+
+TEST(MessageDlg, ConfirmationLooksAsExpected)
+{
+    SeenBox seen;
+    AnswerWithKey(Qt::Key_Escape, &seen);
+    MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0);
+    EXPECT_EQ(seen.caption, "Confirm");
+    EXPECT_EQ(seen.text, QString::fromUtf8("Opravdu chcete skončit?"));
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_EQ(seen.buttons, (QStringList{"&Yes", "&No"}));
+    EXPECT_EQ(seen.defaultButton, "&Yes");
+    EXPECT_EQ(seen.focusedButton, "&Yes");
+}
+
+TEST(MessageDlg, EveryWayOfAnswering)
+{
+    struct Row {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        int result;
+    };
+    const Row rows[] = {
+        {"Enter on the default button", [](QMessageBox& b) { PressKey(b, Qt::Key_Return); }, mrYes},
+        {"Space on the focused button", [](QMessageBox& b) { PressKey(b, Qt::Key_Space); }, mrYes},
+        {"Y", [](QMessageBox& b) { PressKey(b, Qt::Key_Y); }, mrYes},
+        {"Alt+Y", [](QMessageBox& b) { PressKey(b, Qt::Key_Y, Qt::AltModifier); }, mrYes},
+        {"Escape", [](QMessageBox& b) { PressKey(b, Qt::Key_Escape); }, mrNo},
+        {"N", [](QMessageBox& b) { PressKey(b, Qt::Key_N); }, mrNo},
+        {"Alt+N", [](QMessageBox& b) { PressKey(b, Qt::Key_N, Qt::AltModifier); }, mrNo},
+        {"Tab to No, then Enter", [](QMessageBox& b) { PressKey(b, Qt::Key_Tab); PressKey(b, Qt::Key_Return); }, mrNo},
+        {"Right arrow to No, then Space", [](QMessageBox& b) { PressKey(b, Qt::Key_Right); PressKey(b, Qt::Key_Space); }, mrNo},
+        {"click on No", [](QMessageBox& b) { QTest::mouseClick(b.button(QMessageBox::No), Qt::LeftButton); }, mrNo},
+        {"closing the dialog itself", [](QMessageBox& b) { b.close(); }, mrCancel},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AnswerNextBox(row.answer);
+        EXPECT_EQ(MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0), row.result);
+    }
+}

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QWidget>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/TCanvas.h"
+#include "platform/TImage.h"
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+constexpr std::uint32_t White = 0xFFFFFFFFu;
+
+struct Surface {
+    QImage image{20, 20, QImage::Format_RGB32};
+    std::vector<TRect> changed;
+    TCanvas canvas{image, [this](const TRect& r) { changed.push_back(r); }};
+    Surface() { image.fill(Qt::white); }
+
+    Pixels Painted() const
+    {
+        Pixels painted;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != White)
+                    painted.insert({x, y});
+        return painted;
+    }
+};
+
+}  // namespace
+
+// A one-pixel line covers its start and every point up to its end, which it
+// leaves out whichever way it runs.
+TEST(CanvasLineTo, EndPointLeftOutInEveryDirection)
+{
+    struct Row {
+        const char* name;
+        int dx, dy;
+    };
+    const Row directions[] = {{"right", 1, 0}, {"left", -1, 0}, {"down", 0, 1}, {"up", 0, -1}};
+    for (const Row& dir : directions) {
+        for (const int length : {0, 1, 6}) {
+            SCOPED_TRACE(testing::Message() << dir.name << " length " << length);
+            Surface s;
+            s.canvas.MoveTo(10, 10);
+            s.canvas.LineTo(10 + dir.dx * length, 10 + dir.dy * length);
+            Pixels expected;
+            for (int i = 0; i < length; ++i)
+                expected.insert({10 + dir.dx * i, 10 + dir.dy * i});
+            EXPECT_EQ(s.Painted(), expected);
+            EXPECT_EQ(s.canvas.PenPos(), (TPoint{10 + dir.dx * length, 10 + dir.dy * length}));
+        }
+    }
+}
+
+TEST(CanvasLineTo, DiagonalAndShallowLines)
+{
+    Surface s;
+    s.canvas.MoveTo(2, 2);
+    s.canvas.LineTo(7, 7);
+    EXPECT_EQ(s.Painted(), (Pixels{{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}));
+
+    Surface shallow;
+    shallow.canvas.MoveTo(0, 0);
+    shallow.canvas.LineTo(8, 2);  // one pixel per column, the row changing at the quarter marks
+    const Pixels painted = shallow.Painted();
+    EXPECT_EQ(painted.size(), 8u);
+    for (const auto& [x, y] : painted) {
+        EXPECT_LT(x, 8);
+        EXPECT_NEAR(y, x / 4.0, 0.5 + 1e-9) << x;
+    }
+}
+
+TEST(CanvasLineTo, WidePenPaintsASquareAtEachPoint)
+{
+    Surface s;
+    s.canvas.Pen.Width = 2;
+    s.canvas.MoveTo(5, 10);
+    s.canvas.LineTo(9, 10);
+    Pixels expected;
+    for (int x = 4; x <= 8; ++x)
+        for (int y = 9; y <= 10; ++y)
+            expected.insert({x, y});
+    EXPECT_EQ(s.Painted(), expected);
+    ASSERT_EQ(s.changed.size(), 1u);
+    EXPECT_EQ(s.changed[0], (TRect{4, 9, 9, 11}));  // exactly what was painted
+}
+
+TEST(CanvasLineTo, ColourAndPenPosition)
+{
+    Surface s;
+    s.canvas.Pen.Color = clYellow;
+    s.canvas.MoveTo(1, 1);
+    EXPECT_TRUE(s.Painted().empty());  // MoveTo draws nothing
+    s.canvas.LineTo(3, 1);
+    EXPECT_EQ(s.canvas.Pixel(1, 1), clYellow);
+    EXPECT_EQ(s.image.pixel(1, 1), qRgb(255, 255, 0));
+    EXPECT_EQ(s.canvas.PenPos(), (TPoint{3, 1}));
+    s.canvas.LineTo(3, 4);  // continues from the last end point
+    EXPECT_EQ(s.canvas.Pixel(3, 1), clYellow);
+    EXPECT_EQ(s.canvas.Pixel(3, 3), clYellow);
+    EXPECT_EQ(s.canvas.Pixel(3, 4), clWhite);
+}
+
+// Coordinates anywhere in the 32-bit range are clipped, never wrapped, and a
+// line two billion pixels long costs no more than one across the bitmap.
+TEST(CanvasLineTo, ClipsFarOutCoordinates)
+{
+    Surface across;
+    across.canvas.MoveTo(-2000000000, 7);
+    across.canvas.LineTo(2000000000, 7);
+    Pixels row;
+    for (int x = 0; x < 20; ++x)
+        row.insert({x, 7});
+    EXPECT_EQ(across.Painted(), row);
+
+    Surface down;
+    down.canvas.MoveTo(5, INT32_MIN);
+    down.canvas.LineTo(5, INT32_MAX);
+    EXPECT_EQ(down.Painted().size(), 20u);
+
+    Surface outside;
+    outside.canvas.MoveTo(860, -64);
+    outside.canvas.LineTo(INT32_MAX, INT32_MIN);
+    EXPECT_TRUE(outside.Painted().empty());
+    EXPECT_TRUE(outside.changed.empty());
+
+    // Steep line entering from far above: the visible part still follows the
+    // line through its true end points.
+    Surface steep;
+    steep.canvas.MoveTo(0, -1000000);
+    steep.canvas.LineTo(19, 1000000);  // crosses the bitmap around x = 9 or 10
+    for (const auto& [x, y] : steep.Painted())
+        EXPECT_TRUE(x == 9 || x == 10) << x << "," << y;
+}
+
+TEST(CanvasFillRect, RightAndBottomEdgesExcluded)
+{
+    Surface s;
+    s.canvas.Brush.Color = clRed;
+    s.canvas.FillRect({2, 3, 6, 8});
+    Pixels expected;
+    for (int x = 2; x < 6; ++x)
+        for (int y = 3; y < 8; ++y)
+            expected.insert({x, y});
+    EXPECT_EQ(s.Painted(), expected);
+    EXPECT_EQ(s.canvas.Pixel(2, 3), clRed);
+    ASSERT_EQ(s.changed.size(), 1u);
+    EXPECT_EQ(s.changed[0], (TRect{2, 3, 6, 8}));
+
+    const TPoint before = s.canvas.PenPos();
+    s.canvas.Brush.Color = clWhite;
+    s.canvas.FillRect({-100, -100, 1000, 1000});  // clipped to the whole bitmap
+    EXPECT_TRUE(s.Painted().empty());
+    EXPECT_EQ(s.changed.back(), (TRect{0, 0, 20, 20}));
+    EXPECT_EQ(s.canvas.PenPos(), before);  // the brush only
+
+    s.canvas.FillRect({5, 5, 5, 9});  // empty
+    EXPECT_EQ(s.changed.size(), 2u);
+}
+
+namespace {
+
+// Records the rectangles the image control is asked to repaint.
+class PaintSpy : public QObject {
+public:
+    std::vector<QRect> rects;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(Image, BitmapAppearsOnFirstCanvasRequestAndKeepsItsSize)
+{
+    QWidget parent;
+    TImage image(nullptr);
+    image.SetBounds(0, 0, 545, 577);
+    image.Widget()->setParent(&parent);
+    EXPECT_FALSE(image.HasPicture());
+    EXPECT_EQ(image.ClientWidth(), 545);
+    EXPECT_EQ(image.ClientHeight(), 577);
+
+    TCanvas* canvas = image.Canvas();
+    ASSERT_TRUE(image.HasPicture());
+    EXPECT_EQ(image.Canvas(), canvas);
+    const QImage& bitmap = *image.Bitmap();
+    EXPECT_EQ(bitmap.size(), QSize(545, 577));
+    for (const QPoint p : {QPoint(0, 0), QPoint(544, 576), QPoint(272, 288)})
+        EXPECT_EQ(bitmap.pixel(p), qRgb(255, 255, 255));
+
+    image.SetBounds(0, 0, 100, 100);
+    EXPECT_EQ(image.Bitmap()->size(), QSize(545, 577));  // never resized
+}
+
+TEST(Image, ShowsParentBackgroundUntilItHasABitmapThenCopiesIt)
+{
+    QWidget parent;
+    parent.setAutoFillBackground(true);
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, QColor(10, 20, 30));
+    parent.setPalette(palette);
+    parent.resize(60, 60);
+    TImage image(nullptr);
+    image.SetBounds(10, 10, 40, 40);
+    image.Widget()->setParent(&parent);
+    image.Widget()->show();
+
+    EXPECT_EQ(parent.grab().toImage().pixel(30, 30), qRgb(10, 20, 30));
+    TCanvas* canvas = image.Canvas();
+    canvas->MoveTo(0, 20);
+    canvas->LineTo(40, 20);
+    const QImage shown = parent.grab().toImage();
+    EXPECT_EQ(shown.pixel(30, 25), qRgb(255, 255, 255));
+    EXPECT_EQ(shown.pixel(30, 30), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(5, 5), qRgb(10, 20, 30));
+}
+
+TEST(Image, DrawingRepaintsOnlyTheDirtyRectangle)
+{
+    QWidget parent;
+    parent.resize(600, 600);
+    TImage image(nullptr);
+    image.SetBounds(0, 0, 545, 577);
+    image.Widget()->setParent(&parent);
+    parent.show();
+    TCanvas* canvas = image.Canvas();
+    QApplication::processEvents();
+
+    PaintSpy spy;
+    image.Widget()->installEventFilter(&spy);
+    canvas->Pen.Width = 2;
+    canvas->MoveTo(100, 100);
+    canvas->LineTo(105, 103);
+    QApplication::processEvents();
+    ASSERT_FALSE(spy.rects.empty());
+    QRect all;
+    for (const QRect& r : spy.rects)
+        all |= r;
+    EXPECT_TRUE(QRect(99, 99, 7, 6).contains(all)) << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <vector>
+
+#include "platform/TImage.h"
+#include "plot/Constants.h"
+#include "plot/Lemniscate.h"
+#include "plot/Tracer.h"
+
+namespace {
+
+struct Segment {
+    TPoint from, to;
+    double startT;
+};
+
+// A real 545 x 577 drawing surface and the state that drives it.
+class Tracer : public testing::Test {
+protected:
+    TImage image{nullptr};
+    PlotState state;
+
+    Tracer() { image.SetBounds(0, 0, 545, 577); }
+
+    void Open(std::int32_t a, double t)
+    {
+        state.a = a;
+        state.t = t;
+        state.tUpper = 30 * PiValue / 180;
+    }
+
+    // Where the next segment will start, from the curve itself.
+    TPoint Start() const
+    {
+        const CurvePoint p = LemniscatePoint(state.a, state.t);
+        const PixelPoint px = ToPixel(p.x, p.y, 272, 288);
+        return {px.X, px.Y};
+    }
+
+    std::vector<Segment> Run(int ticks)
+    {
+        std::vector<Segment> trace;
+        for (int i = 0; i < ticks; ++i) {
+            const Segment s{Start(), {}, state.t};
+            TraceTick(state, image);
+            trace.push_back({s.from, image.Canvas()->PenPos(), s.startT});
+        }
+        return trace;
+    }
+};
+
+}  // namespace
+
+TEST_F(Tracer, WorkedTraceFromMinus70)
+{
+    Open(200, -70.0);
+    const std::vector<Segment> trace = Run(3200);
+
+    struct Row {
+        int tick;
+        TPoint moveTo, lineTo;
+    };
+    const Row rows[] = {
+        {1, {270, 286}, {270, 286}},   {39, {270, 286}, {269, 285}},  {780, {156, 218}, {150, 218}},
+        {791, {73, 277}, {73, 293}},   {797, {145, 358}, {169, 356}}, {800, {214, 338}, {234, 324}},
+        {803, {270, 290}, {287, 274}}, {814, {471, 278}, {471, 294}}, {826, {390, 358}, {384, 358}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tick);
+        const Segment& s = trace[row.tick - 1];
+        EXPECT_EQ(s.from, row.moveTo);
+        EXPECT_EQ(s.to, row.lineTo);
+        if (!(s.from == s.to))  // a segment starts on its first pixel
+            EXPECT_EQ(image.Canvas()->Pixel(s.from.X, s.from.Y), clBlack);
+    }
+
+    int nonZero = 0, lastNonZero = -1;
+    for (int i = 0; i < int(trace.size()); ++i) {
+        const Segment& s = trace[i];
+        EXPECT_GE(s.to.X, 73);
+        EXPECT_LE(s.to.X, 471);
+        EXPECT_GE(s.to.Y, 218);
+        EXPECT_LE(s.to.Y, 358);
+        if (i > 0)
+            EXPECT_EQ(s.from, trace[i - 1].to) << "segments join up, tick " << i + 1;
+        if (!(s.from == s.to)) {
+            ++nonZero;
+            lastNonZero = i;
+        }
+    }
+    EXPECT_EQ(nonZero, 246);
+    ASSERT_GE(lastNonZero, 1);
+    EXPECT_EQ(trace[lastNonZero].to, (TPoint{272, 288}));
+    EXPECT_GT(trace[lastNonZero].startT, 200.0);
+    EXPECT_LE(trace[lastNonZero - 1].startT, 200.0);  // the first start above 200
+    EXPECT_EQ(image.Canvas()->Pen.Color, clBlack);
+    EXPECT_EQ(image.Canvas()->Pen.Width, 2);
+}
+
+// Every black pixel lies on the 2-pixel footprint of some segment of the
+// trace, and everything else is still white.
+TEST_F(Tracer, PixelsAfterAWholeCurve)
+{
+    Open(200, -70.0);
+    const std::vector<Segment> trace = Run(3200);
+    std::vector<Segment> drawn;
+    for (const Segment& s : trace)
+        if (!(s.from == s.to))
+            drawn.push_back(s);
+
+    const QImage& bitmap = *image.Bitmap();
+    int black = 0;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const QRgb p = bitmap.pixel(x, y);
+            if (p == qRgb(255, 255, 255))
+                continue;
+            ASSERT_EQ(p, qRgb(0, 0, 0)) << x << "," << y;
+            ++black;
+            // The pen square spans [x, x+1] x [y, y+1] around each line point.
+            bool near = false;
+            for (const Segment& s : drawn) {
+                const double ax = s.from.X, ay = s.from.Y, bx = s.to.X, by = s.to.Y;
+                const double px = x + 0.5, py = y + 0.5;
+                const double len2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+                const double u = std::clamp(((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / len2, 0.0, 1.0);
+                if (std::hypot(px - (ax + u * (bx - ax)), py - (ay + u * (by - ay))) <= 1.6) {
+                    near = true;
+                    break;
+                }
+            }
+            ASSERT_TRUE(near) << x << "," << y;
+        }
+    }
+    EXPECT_GT(black, 1000);
+}
+
+TEST_F(Tracer, NegativeScaleTurnsThePictureHalfARevolution)
+{
+    Open(-200, -70.0);
+    const std::vector<Segment> trace = Run(814);
+    EXPECT_EQ(trace[0].from, (TPoint{274, 290}));
+    EXPECT_EQ(trace[0].to, (TPoint{274, 290}));
+    EXPECT_EQ(trace[790].from, (TPoint{471, 299}));
+    EXPECT_EQ(trace[790].to, (TPoint{471, 283}));
+    EXPECT_EQ(trace[813].from, (TPoint{73, 298}));
+    EXPECT_EQ(trace[813].to, (TPoint{73, 282}));
+}
+
+TEST_F(Tracer, FirstTickFromMinus90)
+{
+    Open(200, -90.0);
+    const std::vector<Segment> trace = Run(1);
+    EXPECT_EQ(state.t, static_cast<double>(-90.0L + ParamStep));
+    EXPECT_NEAR(state.t, -89.9127, 1e-4);
+    EXPECT_EQ(trace[0].from, (TPoint{270, 286}));
+    EXPECT_EQ(trace[0].to, (TPoint{270, 286}));
+}
+
+// The step is added in extended precision and only the sum is rounded:
+// from -70 the stored t first parts from plain double steps at tick 800,
+// by one unit in the last place.
+TEST_F(Tracer, ParameterAdvancesInExtendedPrecision)
+{
+    Open(200, -70.0);
+    double plain = -70.0;
+    const double step = static_cast<double>(ParamStep);
+    for (int tick = 1; tick <= 800; ++tick) {
+        TraceTick(state, image);
+        plain = plain + step;
+        if (tick < 800)
+            ASSERT_EQ(state.t, plain) << tick;
+    }
+    EXPECT_NE(state.t, plain);
+    EXPECT_TRUE(state.t == std::nextafter(plain, INFINITY) || state.t == std::nextafter(plain, -INFINITY));
+}
+
+TEST_F(Tracer, ClosedGateTouchesNothing)
+{
+    for (const double tUpper : {0.0, -0.0, -0.5}) {
+        SCOPED_TRACE(tUpper);
+        state = {-70.0, tUpper, 200};
+        for (int i = 0; i < 5; ++i)
+            TraceTick(state, image);
+        EXPECT_FALSE(image.HasPicture());  // the surface is not even requested
+        EXPECT_EQ(state.t, -70.0);
+    }
+
+    TCanvas* canvas = image.Canvas();
+    canvas->Pen.Color = clYellow;
+    canvas->Pen.Width = 1;
+    canvas->MoveTo(3, 4);
+    state = {-70.0, 0.0, 200};
+    TraceTick(state, image);
+    EXPECT_EQ(canvas->Pen.Color, clYellow);
+    EXPECT_EQ(canvas->Pen.Width, 1);
+    EXPECT_EQ(canvas->PenPos(), (TPoint{3, 4}));
+}
+
+TEST_F(Tracer, ZeroScaleDrawsNothingButStillAdvances)
+{
+    Open(0, -70.0);
+    const std::vector<Segment> trace = Run(50);
+    for (const Segment& s : trace) {
+        EXPECT_EQ(s.from, (TPoint{272, 288}));
+        EXPECT_EQ(s.to, (TPoint{272, 288}));
+    }
+    EXPECT_NEAR(state.t, -70.0 + 50 * 0.0872664626, 1e-6);
+}
+
+// A tracer that the rejected-entry path leaves running is the first to use
+// the surface: it gets the white bitmap then.
+TEST_F(Tracer, FirstUseCreatesTheWhiteBitmap)
+{
+    Open(200, -1.2);
+    TraceTick(state, image);
+    ASSERT_TRUE(image.HasPicture());
+    EXPECT_EQ(image.Bitmap()->size(), QSize(545, 577));
+    EXPECT_EQ(image.Canvas()->Pixel(0, 0), clWhite);
+}
