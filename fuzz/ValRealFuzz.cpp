@@ -99,16 +99,17 @@ std::int64_t OrderedBits(double x)
 }
 
 // Within a few units in the last place of a double where the reference fits
-// a double, otherwise within a relative 2^-50.
+// a double, and within a relative 2^-50 over the whole extended range, so
+// that values a double cannot hold are checked too.
 bool Close(long double value, long double reference)
 {
     if (std::isinf(value) || std::isinf(reference)) return false;
     if (std::fabs(reference) <= DBL_MAX) {
         const std::int64_t a = OrderedBits(static_cast<double>(value));
         const std::int64_t b = OrderedBits(static_cast<double>(reference));
-        return (a > b ? a - b : b - a) <= 4;
+        if ((a > b ? a - b : b - a) > 4) return false;
     }
-    return std::fabs(value - reference) <= std::ldexp(std::fabs(reference), -50);
+    return std::fabs(value - reference) <= std::ldexp(std::fmax(std::fabs(reference), LDBL_MIN), -50);
 }
 
 } // namespace

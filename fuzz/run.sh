@@ -37,7 +37,7 @@ for name in real int; do
   cp -r "$repo/fuzz/corpus/$name/." "$corpus/"
 
   log="$out/$harness.log"
-  if "$out/$harness" -max_total_time="$seconds" -print_final_stats=1 \
+  if "$out/$harness" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
        -artifact_prefix="$out/$harness-" "$corpus" >"$log" 2>&1; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
     echo "fuzz: $harness ran ${runs:-?} executions in ${seconds}s, no fault"

@@ -130,6 +130,8 @@ TEST(ValReal, RejectedTextsYieldTheirMantissaDigits)
         {u"\u0661", 0, 1},
         {u"1\u0661", 1, 2},
         {u"1\uFF10", 1, 2},
+        {u"1\u0131", 1, 2},  // same low byte as "1"
+        {u"\u0120" u"1", 0, 1},  // same low byte as " "
         {u"\u22121", 0, 1},
         {std::u16string(u"1\0" u"2", 3), 1, 2},
     };
@@ -144,6 +146,7 @@ TEST(ValReal, OutOfRangeAndLongTexts)
         {u"1e5120", Inf, 0},
         // Zero times any power of ten is zero, never infinity.
         {u"0e6000", 0, 0},
+        {u"-0e6000", -0.0L, 0},
         {u"-0e9999", -0.0L, 0},
         {u"0.0e5121", 0, 0},
         {u"1e-6000", 0, 0},
@@ -348,6 +351,8 @@ TEST(ValInt, RejectedTextsYieldTheirDigits)
         {u"\u00A01", 0, 1},
         {u"1\u0661", 1, 2},
         {u"\uFF11", 0, 1},
+        {u"1\u0131", 1, 2},  // same low byte as "1"
+        {u"\u0124" u"1", 0, 1},  // same low byte as "$"
     };
     for (const IntCase& row : rows) ExpectInt(row);
 }
