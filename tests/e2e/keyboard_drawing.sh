@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The whole entry by keyboard: t goes into the field that has the caret at
+# start, the focus walks t -> OK -> Nové zadání -> a, back two steps to "OK",
+# and Space presses it. The white area shows the yellow axes and the curve for
+# a = 200 grows from t = -70 until every segment is there.
+source "$(dirname "$0")/session.sh"
+
+start_display
+start_program
+
+type_text 30
+keys Tab Tab Tab
+type_text 200
+keys shift+Tab shift+Tab space
+expect_curve 20 200 -70

@@ -1,0 +1,203 @@
+# Sourced by every end-to-end case. Gives the case a private X server, starts
+# the program on it, and offers bounded waits, keyboard and mouse input, and
+# screenshots. Whatever happens, every process started here is ended by its
+# pid when the case exits; a failed case keeps its last screenshot.
+#
+# Needs: PROGRAM (the lemniskata executable), SCREEN_PROBE (ScreenProbe),
+# FAILED_SCREENS (folder for the screenshots of failed cases).
+
+set -euo pipefail
+: "${PROGRAM:?}" "${SCREEN_PROBE:?}" "${FAILED_SCREENS:?}"
+
+CASE=$(basename "$0" .sh)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/lemniskata-e2e.XXXXXX")
+SHOT="$WORK/screen.png"
+STARTED=()   # pids, ended in reverse order
+APP_PID=
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+
+# Controls, in client coordinates of the main window.
+AREA_X=432 AREA_Y=40              # the drawing area, 545 x 577
+AREA_W=545 AREA_H=577
+EDIT1_X=312 EDIT1_Y=248           # t field, 57 x 28
+EDIT2_X=312 EDIT2_Y=294           # a field, 57 x 28
+OK_X=296 OK_Y=360                 # "OK", 75 x 25
+NEW_X=64 NEW_Y=360                # "Nové zadání", 129 x 25
+BACKGROUND_X=420 BACKGROUND_Y=630 # a point of the window that no control covers
+
+finish() {
+  local rc=$?
+  if [ "$rc" -ne 0 ] && [ -n "${DISPLAY:-}" ]; then
+    mkdir -p "$FAILED_SCREENS"
+    local kept="$FAILED_SCREENS/$CASE.png"
+    if import -window root "$kept" 2>/dev/null || cp "$SHOT" "$kept" 2>/dev/null; then
+      echo "screen at the failure: $kept" >&2
+    fi
+    [ -s "$WORK/program.log" ] && sed 's/^/program: /' "$WORK/program.log" >&2
+  fi
+  local i
+  for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
+    kill "${STARTED[i]}" 2>/dev/null || true
+    wait "${STARTED[i]}" 2>/dev/null || true
+  done
+  rm -rf "$WORK"
+  exit "$rc"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM HUP
+
+fail() {
+  echo "FAIL ($CASE): $*" >&2
+  exit 1
+}
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it
+# succeeds; fails the case with "timed out waiting for WHAT" after SECONDS.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$(($(date +%s%N) + seconds * 1000000000))
+  until "$@"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || fail "timed out after ${seconds} s waiting for $what"
+    sleep 0.05
+  done
+}
+
+start_display() {
+  exec {fd}>"$WORK/display"
+  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  STARTED+=($!)
+  exec {fd}>&-
+  # Xvfb writes its display number, then a newline, once it takes clients.
+  wait_until 10 "the X server" grep -q '^[0-9]\+$' "$WORK/display"
+  export DISPLAY=":$(head -n 1 "$WORK/display")"
+}
+
+window_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+window_gone() { ! window_shown "$1"; }
+
+# The main window's id and client origin: WIN, ORIGIN_X, ORIGIN_Y.
+start_program() {
+  "$PROGRAM" >"$WORK/program.log" 2>&1 &
+  APP_PID=$!
+  STARTED+=("$APP_PID")
+  wait_until 10 "the main window" window_shown '^Bernoulliova lemnisk'
+  WIN=$(xdotool search --onlyvisible --name '^Bernoulliova lemnisk' | head -n 1)
+  local caption
+  caption=$(xdotool getwindowname "$WIN")
+  [ "$caption" = "Bernoulliova lemniskáta" ] || fail "window caption is '$caption'"
+  eval "$(xdotool getwindowgeometry --shell "$WIN" | grep '^[XY]=')"
+  ORIGIN_X=$X ORIGIN_Y=$Y
+  wait_until 5 "the keyboard focus in the main window" has_focus
+}
+
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]; }
+
+program_running() { kill -0 "$APP_PID" 2>/dev/null; }
+
+# expect_exit SECONDS CODE: the program ends within SECONDS with exit code CODE.
+expect_exit() {
+  wait_until "$1" "the program to end" eval '! program_running'
+  local rc=0
+  wait "$APP_PID" || rc=$?
+  [ "$rc" -eq "$2" ] || fail "program ended with exit code $rc, expected $2"
+}
+
+keys() { xdotool key --delay 40 "$@"; }
+type_text() { xdotool type --delay 40 "$1"; }
+
+# click X Y W H: clicks the middle of a control given in client coordinates.
+click() {
+  xdotool mousemove $((ORIGIN_X + $1 + $3 / 2)) $((ORIGIN_Y + $2 + $4 / 2)) click 1
+}
+
+# A box captioned CAPTION opens; afterwards keys go to it.
+expect_box() {
+  wait_until 5 "a box captioned '$1'" window_shown "^$1\$"
+  local box
+  box=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
+  wait_until 5 "the keyboard focus in the box '$1'" eval '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]'
+}
+
+# The box captioned CAPTION closes and the main window has the keyboard again.
+expect_box_closed() {
+  wait_until 5 "the box '$1' to close" window_gone "^$1\$"
+  program_running || fail "the program ended when the box '$1' closed"
+  wait_until 5 "the keyboard focus back in the main window" has_focus
+}
+
+capture() { import -window root "$SHOT"; }
+
+probe() { "$SCREEN_PROBE" "$@"; }
+
+area_pixel() { probe pixel "$SHOT" $((ORIGIN_X + AREA_X + $1)) $((ORIGIN_Y + AREA_Y + $2)); }
+
+window_background() {
+  capture
+  probe pixel "$SHOT" $((ORIGIN_X + BACKGROUND_X)) $((ORIGIN_Y + BACKGROUND_Y))
+}
+
+# The drawing area's rectangle shows only COLOUR.
+area_shows() {
+  capture
+  probe uniform "$SHOT" $((ORIGIN_X + AREA_X)) $((ORIGIN_Y + AREA_Y)) "$AREA_W" "$AREA_H" "$1" >/dev/null
+}
+
+axes_shown() {
+  capture
+  [ "$(area_pixel 10 288)" = ffff00 ] && [ "$(area_pixel 272 10)" = ffff00 ]
+}
+
+# field_inside X Y: the inside of the edit field at client (X, Y), within its
+# frame, as screen "X Y W H".
+field_inside() { echo $((ORIGIN_X + $1 + 3)) $((ORIGIN_Y + $2 + 3)) 51 22; }
+
+# field_empty X Y: the inside of the field shows a single colour.
+field_empty() {
+  capture
+  local inside base
+  inside=$(field_inside "$1" "$2")
+  base=$(probe pixel "$SHOT" ${inside% * *})
+  probe uniform "$SHOT" $inside "$base" >/dev/null
+}
+
+# caret_alone X Y: the inside of the field shows its colour and, upright in
+# one column, the caret; no text. False while the caret blinks off.
+caret_alone() {
+  capture
+  local inside base count left top right bottom
+  inside=$(field_inside "$1" "$2")
+  base=$(probe pixel "$SHOT" ${inside% * *})
+  read -r count left top right bottom < <(probe extent "$SHOT" $inside "!$base")
+  [ "$count" -ge 8 ] && [ "$left" -eq "$right" ] && [ "$count" -eq $((bottom - top + 1)) ]
+}
+
+# Extent of the black pixels of the drawing area: BLACK_COUNT, BLACK_LEFT,
+# BLACK_TOP, BLACK_RIGHT, BLACK_BOTTOM.
+black_extent() {
+  capture
+  read -r BLACK_COUNT BLACK_LEFT BLACK_TOP BLACK_RIGHT BLACK_BOTTOM < <(
+    probe extent "$SHOT" $((ORIGIN_X + AREA_X)) $((ORIGIN_Y + AREA_Y)) "$AREA_W" "$AREA_H" 000000)
+}
+
+# expect_curve SECONDS A T0: the drawing area shows the axes and the curve of
+# scale A traced from T0, growing until it is complete within SECONDS. Any
+# pixel that breaks the drawing rules on the way fails at once.
+expect_curve() {
+  local deadline=$(($(date +%s%N) + $1 * 1000000000)) rc report
+  wait_until 5 "the axes" axes_shown
+  while :; do
+    capture
+    rc=0
+    report=$(probe drawing "$SHOT" $((ORIGIN_X + AREA_X)) $((ORIGIN_Y + AREA_Y)) "$2" "$3") || rc=$?
+    case $rc in
+      0) return 0 ;;
+      3) [ "$(date +%s%N)" -lt "$deadline" ] || fail "curve not complete after $1 s: $report" ;;
+      *) fail "drawing area is wrong:"$'\n'"$report" ;;
+    esac
+    sleep 0.1
+  done
+}
