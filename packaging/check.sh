@@ -1,0 +1,281 @@
+#!/usr/bin/env bash
+# Checks the desktop integration and the Debian package of a configured and
+# built tree.
+#
+#   packaging/check.sh <build-dir> [desktop|metainfo|icon|package]...
+#
+# Without a step name every step runs. Exit status: 0 when every step passed,
+# 1 on any mismatch, 77 when every requested step had to be skipped for want
+# of a tool (ctest reports that as skipped).
+set -euo pipefail
+
+if [ $# -lt 1 ]; then
+  echo "usage: $0 <build-dir> [desktop|metainfo|icon|package]..." >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+shift
+steps=("$@")
+[ ${#steps[@]} -gt 0 ] || steps=(desktop metainfo icon package)
+
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$here")
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/lemniskata-check.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+failures=0
+ran=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+skip() { echo "SKIP: $*"; }
+have() { command -v "$1" >/dev/null 2>&1; }
+
+# The files `cmake --install` puts under /usr, staged once and shared by steps.
+stage=$tmp/stage
+staged=false
+stage_install() {
+  $staged && return 0
+  DESTDIR=$stage cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 || {
+    cat "$tmp/install.log" >&2
+    fail "cmake --install into a staging directory failed"
+    return 1
+  }
+  staged=true
+}
+
+# The expected installed files; the package and the staging tree must hold
+# these and nothing else.
+expected_files() {
+  printf '%s\n' \
+    /usr/bin/lemniskata \
+    /usr/share/applications/lemniskata.desktop \
+    /usr/share/doc/lemniskata/copyright \
+    /usr/share/icons/hicolor/32x32/apps/lemniskata.png \
+    /usr/share/icons/hicolor/scalable/apps/lemniskata.svg \
+    /usr/share/metainfo/lemniskata.metainfo.xml
+}
+
+desktop_key() { sed -n "s/^$1=//p" "$here/lemniskata.desktop"; }
+
+step_desktop() {
+  local entry=$here/lemniskata.desktop
+  # The program names its desktop entry itself; the file must carry that name.
+  local name
+  name=$(sed -n 's/.*setDesktopFileName(QStringLiteral("\([^"]*\)")).*/\1/p' \
+    "$source_dir/src/platform/TApplication.cpp")
+  [ "$name" = lemniskata ] || fail "the program's desktop file name is '$name', not 'lemniskata'"
+
+  [ "$(desktop_key Name)" = "Bernoulliova lemniskáta" ] || fail "Name is '$(desktop_key Name)'"
+  [ "$(desktop_key 'Name\[cs\]')" = "Bernoulliova lemniskáta" ] || fail "Name[cs] is '$(desktop_key 'Name\[cs\]')'"
+  [ "$(desktop_key Exec)" = lemniskata ] || fail "Exec is '$(desktop_key Exec)'"
+  [ "$(desktop_key Icon)" = lemniskata ] || fail "Icon is '$(desktop_key Icon)'"
+  [ "$(desktop_key Type)" = Application ] || fail "Type is '$(desktop_key Type)'"
+  [ "$(desktop_key Terminal)" = false ] || fail "Terminal is '$(desktop_key Terminal)'"
+  [ "$(desktop_key Categories)" = "Education;Math;" ] || fail "Categories is '$(desktop_key Categories)'"
+  [ -n "$(desktop_key Comment)" ] || fail "no Comment"
+  [ -n "$(desktop_key 'Comment\[cs\]')" ] || fail "no Comment[cs]"
+
+  if have desktop-file-validate; then
+    ran=$((ran + 1))
+    desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+  else
+    skip "desktop-file-validate is not installed (package desktop-file-utils)"
+  fi
+}
+
+step_metainfo() {
+  local meta=$here/lemniskata.metainfo.xml
+  grep -q '<id>lemniskata</id>' "$meta" || fail "the component id is not 'lemniskata'"
+  grep -q '<launchable type="desktop-id">lemniskata.desktop</launchable>' "$meta" \
+    || fail "the metadata does not launch lemniskata.desktop"
+  grep -q '<summary xml:lang="cs">' "$meta" || fail "no Czech summary"
+  grep -q '<p xml:lang="cs">' "$meta" || fail "no Czech description"
+  grep -q 'docs/screenshot.png</image>' "$meta" || fail "no screenshot docs/screenshot.png"
+  [ -f "$source_dir/docs/screenshot.png" ] || fail "docs/screenshot.png is missing"
+
+  if have appstreamcli; then
+    ran=$((ran + 1))
+    # The component id follows the desktop file name the program sets, which
+    # is not a reverse domain name; AppStream only advises one.
+    local opts=(--no-net --pedantic --override=cid-desktopapp-is-not-rdns=info)
+    appstreamcli validate "${opts[@]}" "$meta" || fail "appstreamcli validate rejects $meta"
+    # The installed tree: the launchable must resolve to the installed entry.
+    if stage_install; then
+      appstreamcli validate-tree "${opts[@]}" "$stage/usr" \
+        || fail "appstreamcli validate-tree rejects the installed tree"
+    fi
+  else
+    skip "appstreamcli is not installed (package appstream)"
+  fi
+}
+
+# Prints the PNG chunks of $1 as "type length" lines, and the IHDR fields.
+png_fields() {
+  od -An -v -tu1 "$1" | awk '
+    { for (i = 1; i <= NF; i++) b[n++] = $i }
+    END {
+      sig = "137 80 78 71 13 10 26 10"
+      s = b[0]; for (i = 1; i < 8; i++) s = s " " b[i]
+      if (s != sig) { print "bad-signature"; exit }
+      p = 8
+      while (p + 8 <= n) {
+        len = ((b[p] * 256 + b[p+1]) * 256 + b[p+2]) * 256 + b[p+3]
+        type = sprintf("%c%c%c%c", b[p+4], b[p+5], b[p+6], b[p+7])
+        if (type == "IHDR") {
+          d = p + 8
+          printf "width %d\n", ((b[d] * 256 + b[d+1]) * 256 + b[d+2]) * 256 + b[d+3]
+          printf "height %d\n", ((b[d+4] * 256 + b[d+5]) * 256 + b[d+6]) * 256 + b[d+7]
+          printf "depth %d\ncolortype %d\n", b[d+8], b[d+9]
+        }
+        printf "chunk %s %d\n", type, len
+        p += len + 12
+      }
+    }'
+}
+
+step_icon() {
+  local png=$here/lemniskata.png svg=$here/lemniskata.svg xpm=$source_dir/src/app/lemniskata.xpm
+  local fields
+  fields=$(png_fields "$png")
+  grep -qx 'width 32' <<<"$fields" || fail "the PNG icon is not 32 pixels wide"
+  grep -qx 'height 32' <<<"$fields" || fail "the PNG icon is not 32 pixels high"
+  grep -qx 'colortype 3' <<<"$fields" || fail "the PNG icon has no palette"
+  grep -qx 'depth 4' <<<"$fields" || fail "the PNG icon is not 4 bits (16 colours) per pixel"
+  local plte
+  plte=$(sed -n 's/^chunk PLTE //p' <<<"$fields")
+  if [ -z "$plte" ] || [ $((plte % 3)) -ne 0 ] || [ "$plte" -gt 48 ]; then
+    fail "the PNG icon's palette holds more than 16 colours (PLTE length '${plte}')"
+  fi
+  if ! grep -q '<svg ' "$svg" || ! grep -q 'viewBox="0 0 32 32"' "$svg"; then
+    fail "the SVG icon has no 32 × 32 view box"
+  fi
+
+  if have compare; then
+    ran=$((ran + 1))
+    # The packaged icon is the window icon, pixel for pixel.
+    local differ
+    differ=$(compare -metric AE "$xpm" "$png" null: 2>&1) || true
+    [ "$differ" = 0 ] || fail "the PNG icon differs from the window icon in $differ pixels"
+    if have rsvg-convert; then
+      # The scalable icon, drawn at 32 × 32, shows the same design: the frame,
+      # the white ground, both axes and the curve through the crossing and its
+      # two loops.
+      rsvg-convert -w 32 -h 32 -b white "$svg" -o "$tmp/svg32.png"
+      local x y want got
+      while read -r x y want; do
+        got=$(convert "$tmp/svg32.png" -depth 8 -format "%[hex:p{$x,$y}]" info:)
+        case "$want:$got" in
+          grey:[6-9A-Fa-f]?[6-9A-Fa-f]?[6-9A-Fa-f]?) ;;
+          white:F[0-9A-F]F[0-9A-F]F[0-9A-F]) ;;
+          yellow:F[0-9A-F]F[0-9A-F][0-5]?) ;;
+          dark:[0-7]?[0-7]?[0-7]?) ;;
+          *) fail "the SVG icon at 32 × 32 shows #$got at ($x, $y), expected $want" ;;
+        esac
+      done <<'EOF'
+0 0 grey
+31 31 grey
+5 5 white
+26 26 white
+15 5 yellow
+15 26 yellow
+22 16 yellow
+15 16 dark
+2 16 dark
+28 16 dark
+EOF
+    else
+      skip "rsvg-convert is not installed (package librsvg2-bin); SVG icon not rendered"
+    fi
+  else
+    skip "ImageMagick is not installed; icon pixels not compared with the window icon"
+  fi
+}
+
+step_package() {
+  for tool in cpack dpkg-deb dpkg-shlibdeps; do
+    if ! have "$tool"; then
+      skip "$tool is not installed (package dpkg-dev for dpkg-shlibdeps)"
+      return 0
+    fi
+  done
+  ran=$((ran + 1))
+  [ -f "$build/CPackConfig.cmake" ] || { fail "no CPackConfig.cmake in $build"; return; }
+  stage_install || return
+
+  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 || {
+    cat "$tmp/cpack.log" >&2
+    fail "cpack failed"
+    return
+  }
+  local debs=("$tmp"/pkg/*.deb)
+  if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    fail "cpack made no single .deb: ${debs[*]}"
+    return
+  fi
+  local deb=${debs[0]} arch
+  arch=$(dpkg --print-architecture)
+  echo "package: $(basename "$deb")"
+  [ "$(basename "$deb")" = "lemniskata_$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")/\1/p' "$build/CPackConfig.cmake")_$arch.deb" ] \
+    || fail "unexpected package file name $(basename "$deb")"
+
+  dpkg-deb --info "$deb" | sed -n '/^ [A-Z][A-Za-z-]*:/,$p'
+  field() { dpkg-deb --field "$deb" "$1"; }
+  [ "$(field Package)" = lemniskata ] || fail "Package is '$(field Package)'"
+  [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+  [ "$(field Section)" = education ] || fail "Section is '$(field Section)'"
+  [ -n "$(field Version)" ] || fail "no Version"
+  [[ "$(field Maintainer)" == *@* ]] || fail "Maintainer is '$(field Maintainer)'"
+  [ -n "$(field Description)" ] || fail "no Description"
+  local depends lib
+  depends=$(field Depends)
+  for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+    awk -v RS=', *' '{ print $1 }' <<<"$depends" | grep -qxF "$lib" \
+      || fail "Depends lacks $lib: $depends"
+  done
+
+  # The package and the staging tree hold the same entries, with the same
+  # kinds and modes, and the expected files are among them.
+  dpkg-deb --contents "$deb" \
+    | awk '{ p = $6; for (i = 7; i <= NF; i++) p = p " " $i; sub(/^\./, "", p); sub(/\/$/, "", p);
+             if (p != "") print substr($1, 1, 10), p }' \
+    | sort >"$tmp/package.list"
+  (cd "$stage" && find . -mindepth 1 -printf '%M /%P\n') | sed 's| /\./| /|' | sort >"$tmp/stage.list"
+  if ! diff -u "$tmp/stage.list" "$tmp/package.list"; then
+    fail "the package and cmake --install disagree (- installed, + packaged)"
+  fi
+  expected_files | sort >"$tmp/expected.list"
+  awk '$1 !~ /^d/ { print $2 }' "$tmp/package.list" | sort >"$tmp/package.files"
+  if ! diff -u "$tmp/expected.list" "$tmp/package.files"; then
+    fail "the package does not hold exactly the expected files (- expected, + packaged)"
+  fi
+  grep -qx -- '-rwxr-xr-x /usr/bin/lemniskata' "$tmp/package.list" || fail "/usr/bin/lemniskata is not mode 755"
+
+  # Same contents too; the program only differs by its stripped symbols.
+  mkdir "$tmp/unpacked"
+  dpkg-deb --extract "$deb" "$tmp/unpacked"
+  local f
+  while read -r f; do
+    if [ "$f" = /usr/bin/lemniskata ]; then
+      [ "$(head -c 4 "$tmp/unpacked$f" | od -An -c | tr -d ' ')" = '177ELF' ] || fail "$f is not an ELF file"
+    else
+      cmp -s "$stage$f" "$tmp/unpacked$f" || fail "$f differs between the package and cmake --install"
+    fi
+  done <"$tmp/expected.list"
+}
+
+for step in "${steps[@]}"; do
+  case "$step" in
+    desktop|metainfo|icon|package) echo "== $step"; "step_$step" ;;
+    *) echo "unknown step '$step'" >&2; exit 2 ;;
+  esac
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+if [ "$ran" -eq 0 ]; then
+  echo "every tool these steps need is missing"
+  exit 77
+fi
+echo "all packaging checks passed"
