@@ -2,6 +2,7 @@
 // Helpers for tests that answer the program's real modal boxes.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -31,9 +32,34 @@ inline void AnswerNextBox(std::function<void(QMessageBox&)> answer)
             return;
         poll->stop();
         poll->deleteLater();
+        QTest::qWaitForWindowActive(box);
         answer(*box);
     });
     poll->start();
+}
+
+// Runs a real event loop until `done` holds or `ms` pass. (QTest::qWaitFor
+// sleeps between its rounds, which starves a 1 ms timer that does not make
+// up missed ticks.)
+inline bool WaitUntil(const std::function<bool()>& done, int ms)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(2);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+inline void Spin(int ms)
+{
+    WaitUntil([] { return false; }, ms);
 }
 
 inline void Record(QMessageBox& box, SeenBox& seen)

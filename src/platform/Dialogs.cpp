@@ -16,17 +16,33 @@ void ModalBox::closeEvent(QCloseEvent* event)
     QMessageBox::closeEvent(event);
 }
 
+void ModalBox::setVisible(bool visible)
+{
+    // The record goes back before the box disappears: the window below is
+    // activated as a consequence of the hiding, and that must not count as
+    // its first activation.
+    if (!visible && running_ && Application) {
+        Application->SetFocusedWindow(savedWindow_);
+        running_ = false;
+    }
+    QMessageBox::setVisible(visible);
+}
+
 int ModalBox::Run()
 {
     QPointer<QWidget> focus = QApplication::focusWidget();
     QPointer<QWidget> window = focus ? focus->window() : QApplication::activeWindow();
-    const void* saved = Application ? Application->FocusedWindow() : nullptr;
-    if (Application)
+    if (Application) {
+        savedWindow_ = Application->FocusedWindow();
         Application->SetFocusedWindow(this);
+        running_ = true;
+    }
     setWindowModality(Qt::ApplicationModal);
     const int result = exec();
-    if (Application)
-        Application->SetFocusedWindow(saved);
+    if (running_ && Application) {
+        Application->SetFocusedWindow(savedWindow_);
+        running_ = false;
+    }
     if (window) {
         window->activateWindow();
         if (focus)

@@ -12,9 +12,13 @@ public:
     // that closing a box never counts as a new activation.
     int Run();
 
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     bool closedItself_ = false;
+    bool running_ = false;
+    const void* savedWindow_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/TForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -23,7 +24,9 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::WindowActivate)
+        // While one of our modal boxes is up the window cannot really take
+        // the focus: an activation then is a late echo of an earlier request.
+        if (event->type() == QEvent::WindowActivate && !QApplication::activeModalWidget())
             form_.Activated();
         return QWidget::event(event);
     }

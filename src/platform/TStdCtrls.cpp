@@ -25,7 +25,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-            animateClick();
+            click();
             return;
         }
         QPushButton::keyPressEvent(event);

@@ -128,7 +128,7 @@ TEST_F(MainWindow, RejectedTStillStartsTheTracer)
     AnswerWithKey(Qt::Key_Return);
     Click(Form1->Button1);
     EXPECT_EQ(Plot.tUpper, 30.0);
-    EXPECT_TRUE(QTest::qWaitFor([] { return Plot.t > -80.0; }, 5000));
+    EXPECT_TRUE(WaitUntil([] { return Plot.t > -80.0; }, 5000));
     EXPECT_FALSE(Form1->Image1->Visible());
 }
 
@@ -138,13 +138,13 @@ TEST_F(MainWindow, SecondOkWhileDrawingKeepsTAndTakesTheNewScale)
     Type(Form1->Edit1, "30");
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
-    ASSERT_TRUE(QTest::qWaitFor([] { return Plot.t > -60.0; }, 5000));
+    ASSERT_TRUE(WaitUntil([] { return Plot.t > -60.0; }, 5000));
     static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText("100");
     const double before = Plot.t;
     Click(Form1->Button1);
     EXPECT_GE(Plot.t, before);
     EXPECT_EQ(Plot.a, 100);
-    ASSERT_TRUE(QTest::qWaitFor([before] { return Plot.t > before + 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([before] { return Plot.t > before + 1; }, 5000));
     ExpectAxes(true);
 }
 
@@ -156,7 +156,7 @@ TEST_F(MainWindow, NewInputResetsEverything)
     Type(Form1->Edit1, "30");
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
-    ASSERT_TRUE(QTest::qWaitFor([] { return Plot.t > 0.5; }, 5000));
+    ASSERT_TRUE(WaitUntil([] { return Plot.t > 0.5; }, 5000));
     const TPoint penBefore = Form1->Image1->Canvas()->PenPos();
 
     for (int press = 1; press <= 2; ++press) {
@@ -183,7 +183,7 @@ TEST_F(MainWindow, NewInputResetsEverything)
             white.fill(Qt::white);
             return white;
         }());
-        QTest::qWait(20);
+        Spin(20);
         EXPECT_EQ(Plot.t, -90.0);  // the tracer has fallen idle
     }
 
@@ -218,7 +218,7 @@ TEST_F(MainWindow, WholeCurveEndToEnd)
     Type(Form1->Edit1, "30");
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
-    ASSERT_TRUE(QTest::qWaitFor([] { return Plot.t > 201.0; }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return Plot.t > 201.0; }, 30000));
     TCanvas* c = Form1->Image1->Canvas();
     int minX = 545, maxX = -1, minY = 577, maxY = -1;
     for (int y = 0; y < 577; ++y)

@@ -134,13 +134,13 @@ TEST_F(MainWindow, CurveGoesOnDrawingWhileTheQuestionIsOpen)
     double atOpen = 0, atClose = 0;
     AnswerNextBox([&](QMessageBox& b) {
         atOpen = Plot.t;
-        QTest::qWait(100);
+        Spin(100);
         atClose = Plot.t;
         ::PressKey(b, Qt::Key_Escape);
     });
     Click(Form1->Button2);
     EXPECT_GT(atClose, atOpen + 10 * 0.0872);
     const double after = Plot.t;
-    QTest::qWait(20);
+    Spin(20);
     EXPECT_GT(Plot.t, after);  // and carries on from there
 }

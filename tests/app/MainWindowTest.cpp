@@ -115,12 +115,12 @@ TEST_F(MainWindow, EnterInAnEditPressesNothingEnterAndSpaceOnAButtonPressIt)
 
     Form1->Button1->SetFocus();
     PressKey(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->Image1->HasPicture(); }, 1000));  // "OK" drew the axes
+    EXPECT_TRUE(WaitUntil([] { return Form1->Image1->HasPicture(); }, 1000));  // "OK" drew the axes
     EXPECT_EQ(Plot.a, 200);
 
     Form1->Button3->SetFocus();
     PressKey(Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !Form1->Image1->Visible(); }, 1000));  // "Nové zadání"
+    EXPECT_TRUE(WaitUntil([] { return !Form1->Image1->Visible(); }, 1000));  // "Nové zadání"
     EXPECT_EQ(Plot.t, -90.0);
 }
 
@@ -140,7 +140,12 @@ TEST_F(MainWindow, ScrollBarsFollowTheExtentOfTheVisibleControls)
 
     Click(Form1->Button3);  // hides the drawing area
     QApplication::processEvents();
-    EXPECT_EQ(Form1->ControlExtent(), (TPoint{480, 489}));
+    int right = 0;  // the widest of what is left: labels take their text's width
+    for (TControl* c : Form1->Controls())
+        if (c != Form1->Image1)
+            right = std::max(right, c->Left() + c->Width());
+    EXPECT_EQ(Form1->ControlExtent(), (TPoint{right, 489}));
+    EXPECT_LT(right, 900);
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
 
@@ -176,7 +181,7 @@ TEST_F(MainWindow, TheTimerDrivesTheTracer)
     Plot.a = 200;
     Plot.t = -1.5;
     Plot.tUpper = 1.0;
-    ASSERT_TRUE(QTest::qWaitFor([] { return Plot.t > -0.5; }, 5000));
+    ASSERT_TRUE(WaitUntil([] { return Plot.t > -0.5; }, 5000));
     ASSERT_TRUE(Form1->Image1->HasPicture());
     int black = 0;
     for (int x = 0; x < 545; ++x)

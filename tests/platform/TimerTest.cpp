@@ -23,8 +23,8 @@ TEST(Timer, NeverTicksMoreOftenThanRequested)
             if (ticks++ == 0)
                 clock.start();
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 1000));
-        QTest::qWait(150);
+        ASSERT_TRUE(WaitUntil([&] { return ticks > 0; }, 1000));
+        Spin(150);
         const int counted = ticks - 1;  // after the first tick
         const qint64 elapsedUs = clock.nsecsElapsed() / 1000;
         EXPECT_GT(counted, 0);
@@ -46,7 +46,7 @@ TEST(Timer, ArmedOnlyWithHandlerEnabledAndInterval)
     EXPECT_EQ(ticks, 0);
 
     timer.SetEnabled(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return ticks > 0; }, 1000));
 
     timer.SetInterval(0);
     const int stopped = ticks;
@@ -64,7 +64,7 @@ TEST(Timer, TicksContinueWhileAModalBoxIsOpen)
     int atOpen = -1, atClose = -1;
     AnswerNextBox([&](QMessageBox& box) {
         atOpen = ticks;
-        QTest::qWait(60);
+        Spin(60);
         atClose = ticks;
         PressKey(box, Qt::Key_Return);
     });
@@ -86,6 +86,6 @@ TEST(Timer, ATickIsNeverEnteredTwice)
             QTest::qWait(30);
         --depth;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 3; }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return ticks > 3; }, 1000));
     EXPECT_EQ(deepest, 1);
 }
