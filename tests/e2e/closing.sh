@@ -2,6 +2,7 @@
 # "Konec" asks before ending. Esc answers No: the program goes on and the
 # focus stays on "Konec", so Enter asks again; Enter on the default "Yes" ends
 # the program with exit code 0.
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 
 start_display

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under a window manager, Alt+F4 asks the same question as "Konec": N keeps
 # the program running, Y ends it with exit code 0.
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 
 start_display

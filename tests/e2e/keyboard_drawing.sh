@@ -3,6 +3,7 @@
 # start, the focus walks t -> OK -> Nové zadání -> a, back two steps to "OK",
 # and Space presses it. The white area shows the yellow axes and the curve for
 # a = 200 grows from t = -70 until every segment is there.
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 
 start_display

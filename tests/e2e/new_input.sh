@@ -3,6 +3,7 @@
 # fields; the next "OK" shows a fresh picture. The second curve is drawn at
 # half the scale, so any pixel left over from the first one lies away from it.
 # Driven by the mouse.
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 
 start_display

@@ -2,6 +2,7 @@
 # A t that is not a number is refused in a box captioned with the program's
 # name; Enter closes it and leaves the focus on "OK", so Space asks again.
 # Nothing is drawn: the refused text carries no digit.
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 
 start_display

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by every end-to-end case. Gives the case a private X server, starts
 # the program on it, and offers bounded waits, keyboard and mouse input, and
 # screenshots. Whatever happens, every process started here is ended by its
@@ -19,22 +20,28 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 
-# Controls, in client coordinates of the main window.
-AREA_X=432 AREA_Y=40              # the drawing area, 545 x 577
-AREA_W=545 AREA_H=577
-EDIT1_X=312 EDIT1_Y=248           # t field, 57 x 28
-EDIT2_X=312 EDIT2_Y=294           # a field, 57 x 28
-OK_X=296 OK_Y=360                 # "OK", 75 x 25
-NEW_X=64 NEW_Y=360                # "Nové zadání", 129 x 25
-BACKGROUND_X=420 BACKGROUND_Y=630 # a point of the window that no control covers
+# Controls, in client coordinates of the main window; the cases use them.
+# shellcheck disable=SC2034
+{
+  AREA_X=432 AREA_Y=40              # the drawing area, 545 x 577
+  AREA_W=545 AREA_H=577
+  EDIT1_X=312 EDIT1_Y=248           # t field, 57 x 28
+  EDIT2_X=312 EDIT2_Y=294           # a field, 57 x 28
+  OK_X=296 OK_Y=360                 # "OK", 75 x 25
+  NEW_X=64 NEW_Y=360                # "Nové zadání", 129 x 25
+  BACKGROUND_X=420 BACKGROUND_Y=630 # a point of the window that no control covers
+}
 
 finish() {
   local rc=$?
   if [ "$rc" -ne 0 ] && [ -n "${DISPLAY:-}" ]; then
     mkdir -p "$FAILED_SCREENS"
-    local kept="$FAILED_SCREENS/$CASE.png"
-    if import -window root "$kept" 2>/dev/null || cp "$SHOT" "$kept" 2>/dev/null; then
-      echo "screen at the failure: $kept" >&2
+    rm -f "$FAILED_SCREENS/$CASE".*png
+    if [ -s "$SHOT" ] && cp "$SHOT" "$FAILED_SCREENS/$CASE.last-checked.png"; then
+      echo "last screenshot checked: $FAILED_SCREENS/$CASE.last-checked.png" >&2
+    fi
+    if import -window root "$FAILED_SCREENS/$CASE.png" 2>/dev/null; then
+      echo "screen at the failure: $FAILED_SCREENS/$CASE.png" >&2
     fi
     [ -s "$WORK/program.log" ] && sed 's/^/program: /' "$WORK/program.log" >&2
   fi
@@ -73,7 +80,8 @@ start_display() {
   exec {fd}>&-
   # Xvfb writes its display number, then a newline, once it takes clients.
   wait_until 10 "the X server" grep -q '^[0-9]\+$' "$WORK/display"
-  export DISPLAY=":$(head -n 1 "$WORK/display")"
+  DISPLAY=":$(head -n 1 "$WORK/display")"
+  export DISPLAY
 }
 
 window_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
@@ -91,16 +99,17 @@ start_program() {
   [ "$caption" = "Bernoulliova lemniskáta" ] || fail "window caption is '$caption'"
   eval "$(xdotool getwindowgeometry --shell "$WIN" | grep '^[XY]=')"
   ORIGIN_X=$X ORIGIN_Y=$Y
-  wait_until 5 "the keyboard focus in the main window" has_focus
+  wait_until 5 "the keyboard focus in the main window" focus_on "$WIN"
 }
 
-has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]; }
+focus_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 program_running() { kill -0 "$APP_PID" 2>/dev/null; }
+program_ended() { ! program_running; }
 
 # expect_exit SECONDS CODE: the program ends within SECONDS with exit code CODE.
 expect_exit() {
-  wait_until "$1" "the program to end" eval '! program_running'
+  wait_until "$1" "the program to end" program_ended
   local rc=0
   wait "$APP_PID" || rc=$?
   [ "$rc" -eq "$2" ] || fail "program ended with exit code $rc, expected $2"
@@ -119,14 +128,14 @@ expect_box() {
   wait_until 5 "a box captioned '$1'" window_shown "^$1\$"
   local box
   box=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
-  wait_until 5 "the keyboard focus in the box '$1'" eval '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]'
+  wait_until 5 "the keyboard focus in the box '$1'" focus_on "$box"
 }
 
 # The box captioned CAPTION closes and the main window has the keyboard again.
 expect_box_closed() {
   wait_until 5 "the box '$1' to close" window_gone "^$1\$"
   program_running || fail "the program ended when the box '$1' closed"
-  wait_until 5 "the keyboard focus back in the main window" has_focus
+  wait_until 5 "the keyboard focus back in the main window" focus_on "$WIN"
 }
 
 capture() { import -window root "$SHOT"; }
@@ -151,32 +160,33 @@ axes_shown() {
   [ "$(area_pixel 10 288)" = ffff00 ] && [ "$(area_pixel 272 10)" = ffff00 ]
 }
 
-# field_inside X Y: the inside of the edit field at client (X, Y), within its
-# frame, as screen "X Y W H".
-field_inside() { echo $((ORIGIN_X + $1 + 3)) $((ORIGIN_Y + $2 + 3)) 51 22; }
+# field_inside X Y: sets INSIDE to the inside of the 57 x 28 edit field at
+# client (X, Y), within its frame, as screen X Y W H; and BASE to its colour.
+field_inside() {
+  INSIDE=($((ORIGIN_X + $1 + 3)) $((ORIGIN_Y + $2 + 3)) 51 22)
+  BASE=$(probe pixel "$SHOT" "${INSIDE[0]}" "${INSIDE[1]}")
+}
 
 # field_empty X Y: the inside of the field shows a single colour.
 field_empty() {
   capture
-  local inside base
-  inside=$(field_inside "$1" "$2")
-  base=$(probe pixel "$SHOT" ${inside% * *})
-  probe uniform "$SHOT" $inside "$base" >/dev/null
+  field_inside "$1" "$2"
+  probe uniform "$SHOT" "${INSIDE[@]}" "$BASE" >/dev/null
 }
 
 # caret_alone X Y: the inside of the field shows its colour and, upright in
 # one column, the caret; no text. False while the caret blinks off.
 caret_alone() {
   capture
-  local inside base count left top right bottom
-  inside=$(field_inside "$1" "$2")
-  base=$(probe pixel "$SHOT" ${inside% * *})
-  read -r count left top right bottom < <(probe extent "$SHOT" $inside "!$base")
+  field_inside "$1" "$2"
+  local count left top right bottom
+  read -r count left top right bottom < <(probe extent "$SHOT" "${INSIDE[@]}" "!$BASE")
   [ "$count" -ge 8 ] && [ "$left" -eq "$right" ] && [ "$count" -eq $((bottom - top + 1)) ]
 }
 
 # Extent of the black pixels of the drawing area: BLACK_COUNT, BLACK_LEFT,
-# BLACK_TOP, BLACK_RIGHT, BLACK_BOTTOM.
+# BLACK_TOP, BLACK_RIGHT, BLACK_BOTTOM, for the cases.
+# shellcheck disable=SC2034
 black_extent() {
   capture
   read -r BLACK_COUNT BLACK_LEFT BLACK_TOP BLACK_RIGHT BLACK_BOTTOM < <(

@@ -3,6 +3,7 @@
 # shows through it; both fields are empty and the caret waits in the t field.
 # Tab from there reaches "OK", and "OK" with nothing typed is refused with a
 # message box, after which nothing has been drawn.
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 
 start_display
