@@ -16,8 +16,9 @@ type_text 200
 click "$OK_X" "$OK_Y" 75 25
 wait_until 5 "the axes" axes_shown
 
-# Wait for the left loop: its leftmost pixels are far outside the second curve.
-left_loop_drawn() { black_extent && [ "$BLACK_LEFT" -ge 0 ] && [ "$BLACK_LEFT" -le 73 ]; }
+# Wait until the first curve is 150 pixels left of the centre, where the
+# second one, at a = 100, never comes.
+left_loop_drawn() { black_extent && [ "$BLACK_LEFT" -ge 0 ] && [ "$BLACK_LEFT" -le $((272 - 150)) ]; }
 wait_until 15 "the left loop of the first curve" left_loop_drawn
 
 click "$NEW_X" "$NEW_Y" 129 25

@@ -126,8 +126,10 @@ click() {
 # A box captioned CAPTION opens; afterwards keys go to it.
 expect_box() {
   wait_until 5 "a box captioned '$1'" window_shown "^$1\$"
-  local box
+  local box caption
   box=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
+  caption=$(xdotool getwindowname "$box")
+  [ "$caption" = "$1" ] || fail "box captioned '$caption', expected '$1'"   # the search ignores case
   wait_until 5 "the keyboard focus in the box '$1'" focus_on "$box"
 }
 
