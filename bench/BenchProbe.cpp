@@ -1,0 +1,151 @@
+#include "BenchProbe.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int BucketCount = 51;  // 0.1 ms each; the last one holds the rest
+
+std::int64_t Now(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return std::int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
+int OpenOutput()
+{
+    const char* path = std::getenv("LEMNISKATA_BENCH_OUT");
+    if (!path || !*path)
+        return STDERR_FILENO;
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    return fd < 0 ? STDERR_FILENO : fd;
+}
+
+void WriteLine(int fd, const std::string& line)
+{
+    const std::string text = line + "\n";
+    (void)!write(fd, text.data(), text.size());
+}
+
+struct Counters {
+    int fd = STDERR_FILENO;
+    std::atomic<std::uint64_t> ticks{0};
+    std::atomic<std::uint64_t> drawn{0};
+    std::array<std::atomic<std::uint64_t>, BucketCount> intervals{};
+    std::int64_t lastDrawn = 0;  // GUI thread only
+    bool started = false;        // GUI thread only
+};
+
+Counters& State()
+{
+    static Counters counters;
+    return counters;
+}
+
+// Runs before main, while the process still has one thread: every thread
+// started later inherits the blocked SIGUSR1.
+const bool Initialised = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    Counters& s = State();
+    s.fd = OpenOutput();
+    const char* t0 = std::getenv("LEMNISKATA_BENCH_T0");
+    WriteLine(s.fd, "start " + std::string(t0 && *t0 ? t0 : "0") + " " +
+                        std::to_string(Now(CLOCK_MONOTONIC)));
+    return true;
+}();
+
+void AnswerMarks()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGUSR1);
+    Counters& s = State();
+    for (int n = 1;; ++n) {
+        int signal = 0;
+        if (sigwait(&set, &signal) != 0)
+            return;
+        const std::int64_t now = Now(CLOCK_MONOTONIC);
+        const std::int64_t cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::string line = "mark " + std::to_string(n) + " " + std::to_string(now) + " " +
+                           std::to_string(s.ticks.load()) + " " + std::to_string(s.drawn.load()) +
+                           " " + std::to_string(cpu) + " " + std::to_string(usage.ru_maxrss);
+        for (const auto& bucket : s.intervals)
+            line += " " + std::to_string(bucket.load());
+        WriteLine(s.fd, line);
+    }
+}
+
+// Notes the first paint event, whichever widget of the window it reaches
+// (an opaque child may cover the whole window), and the moment the event
+// loop is free again, by which time the window has been flushed.
+class PaintWatcher final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        const std::int64_t begin = Now(CLOCK_MONOTONIC);
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this, begin] {
+            WriteLine(State().fd, "paint " + std::to_string(begin) + " " +
+                                      std::to_string(Now(CLOCK_MONOTONIC)));
+            deleteLater();
+        });
+        return false;
+    }
+};
+
+}  // namespace
+
+namespace BenchProbe {
+
+void Start()
+{
+    Counters& s = State();
+    if (s.started || !Initialised)
+        return;
+    s.started = true;
+    qApp->installEventFilter(new PaintWatcher);
+    std::thread(AnswerMarks).detach();
+}
+
+void Tick(bool drawing)
+{
+    Counters& s = State();
+    s.ticks.fetch_add(1, std::memory_order_relaxed);
+    if (!drawing)
+        return;
+    s.drawn.fetch_add(1, std::memory_order_relaxed);
+    const std::int64_t now = Now(CLOCK_MONOTONIC);
+    if (s.lastDrawn != 0) {
+        const std::int64_t bucket = (now - s.lastDrawn) / 100000;
+        s.intervals[bucket < BucketCount - 1 ? bucket : BucketCount - 1].fetch_add(
+            1, std::memory_order_relaxed);
+    }
+    s.lastDrawn = now;
+}
+
+}  // namespace BenchProbe

@@ -1,0 +1,23 @@
+#pragma once
+
+// Counters for the whole-program measurements, written as text lines to the
+// file named by $LEMNISKATA_BENCH_OUT (standard error without it):
+//   start T0 ENTRY           T0 from bench_launch (0 if none), ENTRY = static init
+//   paint BEGIN DONE         first paint event of a window, and its end
+//   mark N NOW TICKS DRAWN CPU MAXRSS H0..H50
+//                            on the N-th SIGUSR1: ticks so far, those that
+//                            drew, process CPU time, ru_maxrss (KiB), and the
+//                            intervals between drawing ticks in 0.1 ms
+//                            buckets (H50 = 5 ms or more)
+// Times are CLOCK_MONOTONIC and CPU times in nanoseconds. SIGUSR1 is blocked
+// in every thread from static initialisation on and taken by one thread that
+// sleeps in sigwait, so the counters cost nothing between marks.
+namespace BenchProbe {
+
+// Once a QApplication exists. Later calls do nothing.
+void Start();
+
+// After each tick of the measured timer, on the GUI thread.
+void Tick(bool drawing);
+
+}  // namespace BenchProbe
