@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/ModalBox.h"
 #include "platform/QtString.h"
@@ -14,6 +15,17 @@ void ModalBox::closeEvent(QCloseEvent* event)
     if (!clickedButton())  // not the hiding that follows a button
         closedItself_ = true;
     QMessageBox::closeEvent(event);
+}
+
+// Centred on the screen, whatever window it belongs to.
+void ModalBox::showEvent(QShowEvent* event)
+{
+    QMessageBox::showEvent(event);  // sizes the box to its contents
+    if (const QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->geometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void ModalBox::setVisible(bool visible)
