@@ -26,7 +26,7 @@ public:
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
-    void Refresh();
+    virtual void Refresh();  // repaints now
 
     void SetFontHeight(int height);  // -n: n pixels
     void SetFontColor(TColor color);

@@ -3,14 +3,41 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
 // Copies the dirty part of the bitmap to the screen, unscaled; nothing else.
+// Changes are gathered for one display frame and then repainted together:
+// at a thousand segments a second, a repaint per segment would cost far more
+// than the drawing, and nobody sees the difference of a frame.
 class ImageWidget final : public QWidget {
 public:
     const QImage* bitmap = nullptr;
+
+    ImageWidget()
+    {
+        flush_.setSingleShot(true);
+        flush_.setInterval(FrameMs);
+        QObject::connect(&flush_, &QTimer::timeout, [this] { Flush(); });
+    }
+
+    void Changed(const QRect& r)
+    {
+        pending_ += r;
+        if (!flush_.isActive())
+            flush_.start();
+    }
+
+    void Flush()
+    {
+        flush_.stop();
+        if (!pending_.isEmpty())
+            update(pending_);
+        pending_ = QRegion();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -21,6 +48,11 @@ protected:
         const QRect r = event->rect() & bitmap->rect();
         painter.drawImage(r.topLeft(), *bitmap, r);
     }
+
+private:
+    static constexpr int FrameMs = 16;
+    QRegion pending_;
+    QTimer flush_;
 };
 
 }  // namespace
@@ -32,6 +64,12 @@ TImage::TImage(TComponent* owner) : TControl(owner, new ImageWidget)
 
 TImage::~TImage() = default;
 
+void TImage::Refresh()
+{
+    static_cast<ImageWidget*>(widget_)->Flush();
+    TControl::Refresh();
+}
+
 TCanvas* TImage::Canvas()
 {
     if (!canvas_) {
@@ -41,7 +79,7 @@ TCanvas* TImage::Canvas()
         view->bitmap = bitmap_.get();
         view->setAttribute(Qt::WA_OpaquePaintEvent);
         canvas_ = std::make_unique<TCanvas>(*bitmap_, [view](const TRect& r) {
-            view->update(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+            view->Changed(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
         });
         view->update();
     }

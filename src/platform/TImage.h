@@ -15,6 +15,7 @@ public:
     ~TImage() override;
 
     TCanvas* Canvas();
+    void Refresh() override;  // puts every change on the screen now
     bool HasPicture() const { return bitmap_ != nullptr; }
     const QImage* Bitmap() const { return bitmap_.get(); }
 

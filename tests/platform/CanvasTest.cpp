@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestSupport.h"
 #include "platform/TCanvas.h"
 #include "platform/TImage.h"
 
@@ -243,7 +244,9 @@ TEST(Image, DrawingRepaintsOnlyTheDirtyRectangle)
     canvas->Pen.Width = 2;
     canvas->MoveTo(100, 100);
     canvas->LineTo(105, 103);
-    QApplication::processEvents();
+    canvas->MoveTo(300, 300);
+    canvas->LineTo(300, 300);  // zero length: nothing to repaint
+    WaitUntil([&] { return !spy.rects.empty(); }, 1000);  // within a display frame
     ASSERT_FALSE(spy.rects.empty());
     QRect all;
     for (const QRect& r : spy.rects)
