@@ -24,11 +24,11 @@ public:
         const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
         if (fd < 0)
             return nullptr;
-        itimerspec spec{};
-        spec.it_interval.tv_sec = intervalMs / 1000;
-        spec.it_interval.tv_nsec = long(intervalMs % 1000) * 1000000L;
-        spec.it_value = spec.it_interval;
-        if (timerfd_settime(fd, 0, &spec, nullptr) != 0) {
+        itimerspec cadence{};
+        cadence.it_interval.tv_sec = intervalMs / 1000;
+        cadence.it_interval.tv_nsec = long(intervalMs % 1000) * 1000000L;
+        cadence.it_value = cadence.it_interval;
+        if (timerfd_settime(fd, 0, &cadence, nullptr) != 0) {
             close(fd);
             return nullptr;
         }
