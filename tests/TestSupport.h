@@ -32,7 +32,7 @@ inline void AnswerNextBox(std::function<void(QMessageBox&)> answer)
             return;
         poll->stop();
         poll->deleteLater();
-        QTest::qWaitForWindowActive(box);
+        (void)QTest::qWaitForWindowActive(box);  // the box takes the focus first
         answer(*box);
     });
     poll->start();

@@ -80,10 +80,11 @@ TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
         Click(Form1->Button1);
         EXPECT_EQ(Plot.t, -90.0);  // "OK" never moves t
 
-        if (std::isinf(row.tUpper))
+        if (std::isinf(row.tUpper)) {
             EXPECT_EQ(Plot.tUpper, row.tUpper);
-        else
+        } else {
             EXPECT_DOUBLE_EQ(Plot.tUpper, row.tUpper);
+        }
         EXPECT_FALSE(std::isnan(Plot.tUpper));
         EXPECT_EQ(Plot.a, row.aAfter);
         EXPECT_EQ(Form1->Image1->Visible(), row.shown);
@@ -174,8 +175,9 @@ TEST_F(MainWindow, NewInputResetsEverything)
         EXPECT_EQ(c->Brush.Color, clWhite);
         EXPECT_EQ(c->Pen.Color, clBlack);
         EXPECT_EQ(c->Pen.Width, 2);
-        if (press == 1)
+        if (press == 1) {
             EXPECT_EQ(c->PenPos(), penBefore);
+        }
         const QImage& bitmap = *Form1->Image1->Bitmap();
         EXPECT_EQ(bitmap.size(), QSize(545, 577));
         EXPECT_EQ(bitmap.convertToFormat(QImage::Format_RGB32), [] {

@@ -21,7 +21,7 @@ TEST_F(MainWindow, ActivationRunsOnceSetsTAndFocusesTheTField)
     Type(Form1->Edit1, "abc");
     AnswerWithKey(Qt::Key_Return);
     Click(Form1->Button1);
-    QTest::qWaitForWindowActive(Form1->Widget());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
     EXPECT_EQ(Focused(), "Button1");  // back where it was, not in the t field
 
     QWidget other;
@@ -36,7 +36,7 @@ TEST_F(MainWindow, ActivationRunsOnceSetsTAndFocusesTheTField)
     QApplication::processEvents();
     Form1->Widget()->showNormal();
     Form1->Widget()->activateWindow();
-    QTest::qWaitForWindowActive(Form1->Widget());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
 
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(Plot.t, 5.0);
@@ -86,7 +86,7 @@ TEST_F(MainWindow, KonecThenAnythingButYesKeepsRunning)
         EXPECT_EQ(seen.caption, "Confirm");
         EXPECT_EQ(seen.text, QString::fromUtf8("Opravdu chcete skončit?"));
         EXPECT_FALSE(Application->Terminated());
-        QTest::qWaitForWindowActive(Form1->Widget());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
         EXPECT_EQ(Focused(), "Button2");
         EXPECT_TRUE(Form1->Widget()->isVisible());
     }

@@ -72,8 +72,9 @@ TEST_F(Tracer, WorkedTraceFromMinus70)
         const Segment& s = trace[row.tick - 1];
         EXPECT_EQ(s.from, row.moveTo);
         EXPECT_EQ(s.to, row.lineTo);
-        if (!(s.from == s.to))  // a segment starts on its first pixel
+        if (!(s.from == s.to)) {  // a segment starts on its first pixel
             EXPECT_EQ(image.Canvas()->Pixel(s.from.X, s.from.Y), clBlack);
+        }
     }
 
     int nonZero = 0, lastNonZero = -1;
@@ -83,8 +84,9 @@ TEST_F(Tracer, WorkedTraceFromMinus70)
         EXPECT_LE(s.to.X, 471);
         EXPECT_GE(s.to.Y, 218);
         EXPECT_LE(s.to.Y, 358);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(s.from, trace[i - 1].to) << "segments join up, tick " << i + 1;
+        }
         if (!(s.from == s.to)) {
             ++nonZero;
             lastNonZero = i;
@@ -170,8 +172,9 @@ TEST_F(Tracer, ParameterAdvancesInExtendedPrecision)
     for (int tick = 1; tick <= 800; ++tick) {
         TraceTick(state, image);
         plain = plain + step;
-        if (tick < 800)
+        if (tick < 800) {
             ASSERT_EQ(state.t, plain) << tick;
+        }
     }
     EXPECT_NE(state.t, plain);
     EXPECT_TRUE(state.t == std::nextafter(plain, INFINITY) || state.t == std::nextafter(plain, -INFINITY));
