@@ -62,7 +62,7 @@ forget() {  # pid: it has ended
 }
 
 # -displayfd makes Xvfb pick a free display and tell us its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 started+=($!)
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break

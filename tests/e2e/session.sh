@@ -75,7 +75,7 @@ wait_until() {
 
 start_display() {
   exec {fd}>"$WORK/display"
-  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$fd" -noreset -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   STARTED+=($!)
   exec {fd}>&-
   # Xvfb writes its display number, then a newline, once it takes clients.
