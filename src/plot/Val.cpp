@@ -28,6 +28,14 @@ std::size_t SkipBlanks(std::u16string_view text)
     return i;
 }
 
+// Skips an optional sign at i; true for "-".
+bool SkipSign(std::u16string_view text, std::size_t& i)
+{
+    if (i >= text.size() || (text[i] != u'+' && text[i] != u'-'))
+        return false;
+    return text[i++] == u'-';
+}
+
 // 10^0 to 10^19: 5^19 fits in 64 bits, so each is exact in the extended format.
 constexpr std::array<long double, 20> ExactPowers = [] {
     std::array<long double, 20> powers{};
@@ -121,11 +129,7 @@ void Val(std::u16string_view text, long double& value, int& code)
 {
     const std::size_t n = text.size();
     std::size_t i = SkipBlanks(text);
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    const bool negative = SkipSign(text, i);
 
     Mantissa mantissa;
     auto reject = [&](std::size_t at) {
@@ -146,11 +150,7 @@ void Val(std::u16string_view text, long double& value, int& code)
     std::int64_t exponent = 0;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         ++i;
-        bool negativeExponent = false;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-            negativeExponent = text[i] == u'-';
-            ++i;
-        }
+        const bool negativeExponent = SkipSign(text, i);
         if (i == n || !IsDigit(text[i])) return reject(i);
         for (; i < n && IsDigit(text[i]); ++i) {
             if (exponent < ExponentCap) exponent = exponent * 10 + (text[i] - u'0');
@@ -191,11 +191,7 @@ void Val(std::u16string_view text, std::int32_t& value, int& code)
 {
     const std::size_t n = text.size();
     std::size_t i = SkipBlanks(text);
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    const bool negative = SkipSign(text, i);
     bool hex = false;
     if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
         hex = true;
