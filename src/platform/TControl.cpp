@@ -87,8 +87,6 @@ TForm* TControl::ParentForm() const
 
 void TWinControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 
-bool TWinControl::Focused() const { return widget_->hasFocus(); }
-
 TWinControl::~TWinControl()
 {
     for (TControl* child : std::vector<TControl*>(controls_))
@@ -96,8 +94,6 @@ TWinControl::~TWinControl()
 }
 
 bool TWinControl::TabStop() const { return widget_->focusPolicy() & Qt::TabFocus; }
-
-void TWinControl::SetTabStop(bool tabStop) { widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus); }
 
 void TWinControl::SetTabOrder(int tabOrder)
 {

@@ -50,9 +50,7 @@ public:
     using TControl::TControl;
     ~TWinControl() override;
     void SetFocus();
-    bool Focused() const;
     bool TabStop() const;
-    void SetTabStop(bool tabStop);
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int tabOrder);
     const std::vector<TControl*>& Controls() const { return controls_; }

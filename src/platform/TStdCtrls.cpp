@@ -49,16 +49,12 @@ void TLabel::SetCaption(std::u16string_view caption)
     label->resize(label->sizeHint());
 }
 
-String TLabel::Caption() const { return FromQString(static_cast<QLabel*>(widget_)->text()); }
-
 TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox)
 {
     widget_->setFocusPolicy(Qt::NoFocus);
 }
 
 void TGroupBox::SetCaption(std::u16string_view caption) { static_cast<QGroupBox*>(widget_)->setTitle(ToQString(caption)); }
-
-String TGroupBox::Caption() const { return FromQString(static_cast<QGroupBox*>(widget_)->title()); }
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QLineEdit)
 {
@@ -81,8 +77,6 @@ TButton::TButton(TComponent* owner) : TWinControl(owner, new PushButton)
 }
 
 void TButton::SetCaption(std::u16string_view caption) { static_cast<QPushButton*>(widget_)->setText(ToQString(caption)); }
-
-String TButton::Caption() const { return FromQString(static_cast<QPushButton*>(widget_)->text()); }
 
 void TButton::Click()
 {

@@ -8,7 +8,6 @@ class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
     void SetCaption(std::u16string_view caption);
-    String Caption() const;
 };
 
 // A frame with a title; its children are placed relative to its top-left
@@ -17,7 +16,6 @@ class TGroupBox : public TWinControl {
 public:
     explicit TGroupBox(TComponent* owner);
     void SetCaption(std::u16string_view caption);
-    String Caption() const;
 };
 
 // Single line, no length limit of its own, no default button behind it:
@@ -34,7 +32,6 @@ class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* owner);
     void SetCaption(std::u16string_view caption);
-    String Caption() const;
     void Click();
     TNotifyEvent OnClick;
 };
