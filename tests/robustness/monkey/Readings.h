@@ -72,6 +72,16 @@ inline TReading Partial(const QString& mantissa)
     return {Verdict::Rejected, ValueClass::Unknown, magnitude > -INFINITY};
 }
 
+// Skips leading blanks and an optional sign; true for "-".
+inline bool SkipBlanksAndSign(const QString& text, qsizetype& i)
+{
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        return text[i++] == u'-';
+    return false;
+}
+
 }  // namespace readings
 
 // blanks* [+-]? digits* [. digits*] [(e|E) [+-]? digit+], not ending after
@@ -81,11 +91,7 @@ inline TReading ReadT(const QString& text)
     using namespace readings;
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n && text[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
+    const bool negative = SkipBlanksAndSign(text, i);
     QString mantissa;
     if (i == n)
         return Partial(mantissa);
@@ -147,11 +153,7 @@ inline AReading ReadA(const QString& text)
     using namespace readings;
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n && text[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
+    const bool negative = SkipBlanksAndSign(text, i);
     int base = 10;
     if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
         base = 16;
