@@ -14,14 +14,19 @@
 #   - peak resident memory.
 # Everything it starts is ended by process id when it exits.
 #
+# The idle figure is the median of BENCH_IDLE_WINDOWS back-to-back windows,
+# since a single window on a virtual machine moves with the host's load.
+#
 # Knobs (environment): BENCH_STARTUP_RUNS (7), BENCH_IDLE_SECONDS (3),
-# BENCH_DRAW_SECONDS (3), BENCH_KEEP=1 keeps the raw logs and prints where.
+# BENCH_IDLE_WINDOWS (5), BENCH_DRAW_SECONDS (3), BENCH_KEEP=1 keeps the raw
+# logs and prints where.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build}")
 startupRuns=${BENCH_STARTUP_RUNS:-7}
 idleSeconds=${BENCH_IDLE_SECONDS:-3}
+idleWindows=${BENCH_IDLE_WINDOWS:-5}
 drawSeconds=${BENCH_DRAW_SECONDS:-3}
 
 for tool in Xvfb xdotool cmake ninja awk; do
@@ -126,22 +131,25 @@ measure() {  # name executable
     wait_for "paint "
     sleep 1
     mark 1
-    sleep "$idleSeconds"
-    mark 2
+    local w
+    for ((w = 1; w <= idleWindows; w++)); do
+        sleep "$idleSeconds"
+        mark $((w + 1))
+    done
     local wid
     wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
     xdotool windowfocus --sync "$wid"
     sleep 0.3
     "enter_$1"
     sleep 0.5
-    mark 3
+    mark $((idleWindows + 2))
     sleep "$drawSeconds"
-    mark 4
+    mark $((idleWindows + 3))
     grep -E '^VmHWM' "/proc/$pid/status" | awk '{print "hwm", $2}' >>"$log"
     finish
 }
 
-echo "display $DISPLAY; idle ${idleSeconds} s, drawing ${drawSeconds} s, start-up runs $startupRuns" >&2
+echo "display $DISPLAY; idle ${idleWindows} x ${idleSeconds} s, drawing ${drawSeconds} s, start-up runs $startupRuns" >&2
 "$bin/bench_wakeup_floor" "$idleSeconds" >"$work/floor"
 measure program "$bin/lemniskata_bench"
 measure baseline "$bin/lemniskata_baseline"
@@ -157,7 +165,7 @@ done
 
 # Figures of one program, as "key value" lines.
 figures() {  # name
-    awk -v runs="$startupRuns" '
+    awk -v runs="$startupRuns" -v W="$idleWindows" '
         FNR == 1 { file++ }
         file == 1 && $1 == "mark" { now[$2] = $3; ticks[$2] = $4; drawn[$2] = $5; cpu[$2] = $6; rss[$2] = $7
                                     for (i = 0; i < 51; i++) hist[$2, i] = $(8 + i) }
@@ -165,20 +173,25 @@ figures() {  # name
         $1 == "start" { t0 = $2 }
         $1 == "paint" && t0 > 0 { startup[++n] = ($3 - t0) / 1e6 }
         END {
-            dt = (now[4] - now[3]) / 1e9; dn = ticks[4] - ticks[3]
+            d0 = W + 2; d1 = W + 3
+            dt = (now[d1] - now[d0]) / 1e9; dn = ticks[d1] - ticks[d0]
             printf "rate %.4f\n", dn / dt / 1000
-            printf "tickcpu %.2f\n", (cpu[4] - cpu[3]) / dn / 1000
-            printf "alldrawn %d\n", (drawn[4] - drawn[3]) == dn
-            idle = (now[2] - now[1]) / 1e9
-            printf "idlecpu %.3f\n", (cpu[2] - cpu[1]) / 1e9 / idle * 100
-            printf "idlerate %.4f\n", (ticks[2] - ticks[1]) / idle / 1000
-            printf "rss %.1f\n", rss[4] / 1024
+            printf "tickcpu %.2f\n", (cpu[d1] - cpu[d0]) / dn / 1000
+            printf "alldrawn %d\n", (drawn[d1] - drawn[d0]) == dn
+            # idle: median over the windows; the tick rate over all of them
+            for (w = 1; w <= W; w++) win[w] = (cpu[w + 1] - cpu[w]) / (now[w + 1] - now[w]) * 100
+            for (i = 1; i <= W; i++) for (j = i + 1; j <= W; j++) if (win[j] < win[i]) { x = win[i]; win[i] = win[j]; win[j] = x }
+            printf "idlecpu %.3f\n", W % 2 ? win[(W + 1) / 2] : (win[W / 2] + win[W / 2 + 1]) / 2
+            printf "idlemin %.3f\nidlemax %.3f\n", win[1], win[W]
+            idle = (now[W + 1] - now[1]) / 1e9
+            printf "idlerate %.4f\n", (ticks[W + 1] - ticks[1]) / idle / 1000
+            printf "rss %.1f\n", rss[d1] / 1024
             printf "hwm %.1f\n", hwm / 1024
             # the first start-up is the measured run itself; all are used
             for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (startup[j] < startup[i]) { x = startup[i]; startup[i] = startup[j]; startup[j] = x }
             printf "startup %.1f\n", n % 2 ? startup[(n + 1) / 2] : (startup[n / 2] + startup[n / 2 + 1]) / 2
             printf "startupmin %.1f\nstartupmax %.1f\nstartupn %d\n", startup[1], startup[n], n
-            total = 0; for (i = 0; i < 51; i++) { h[i] = hist[4, i] - hist[3, i]; total += h[i] }
+            total = 0; for (i = 0; i < 51; i++) { h[i] = hist[d1, i] - hist[d0, i]; total += h[i] }
             split("0.01 0.5 0.99", qs, " ")
             for (q = 1; q <= 3; q++) {
                 want = qs[q] * total; acc = 0
@@ -209,12 +222,12 @@ pm=$(get program rss); bm=$(get baseline rss)
 echo
 echo "lemniskata vs plain Qt baseline ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 echo
-printf '| %-44s | %10s | %10s | %6s | %-18s | %-6s |\n' "Figure" "program" "baseline" "ratio" "target" "result"
-echo "|----------------------------------------------|------------|------------|--------|--------------------|--------|"
-row() { printf '| %-44s | %10s | %10s | %6s | %-18s | %-6s |\n' "$@"; }
+printf '| %-52s | %10s | %10s | %6s | %-18s | %-6s |\n' "Figure" "program" "baseline" "ratio" "target" "result"
+echo "|------------------------------------------------------|------------|------------|--------|--------------------|--------|"
+row() { printf '| %-52s | %10s | %10s | %6s | %-18s | %-6s |\n' "$@"; }
 row "Tick rate while drawing, / 1000 per s" "$pr" "$br" "$(ratio "$pr" "$br")" "0.98 to 1.0" "$(verdict "$pr" range 0.98)"
 row "CPU per drawing tick, us" "$pc" "$bc" "$(ratio "$pc" "$bc")" "<= 30" "$(verdict "$pc" le 30)"
-row "Idle CPU, gate closed, % of one core" "$pi" "$bi" "$(ratio "$pi" "$bi")" "<= 2" "$(verdict "$pi" le 2)"
+row "Idle CPU, gate closed, % of one core (median of $idleWindows)" "$pi" "$bi" "$(ratio "$pi" "$bi")" "<= 2" "$(verdict "$pi" le 2)"
 row "Start-up to first paint, ms (median of $(get program startupn))" "$ps" "$bs" "$(ratio "$ps" "$bs")" "<= 1.2 x baseline" "$(verdict "$(ratio "$ps" "$bs")" le 1.2)"
 row "Peak resident memory, MiB" "$pm" "$bm" "$(ratio "$pm" "$bm")" "<= 1.2 x baseline" "$(verdict "$(ratio "$pm" "$bm")" le 1.2)"
 echo
@@ -226,6 +239,8 @@ for name in program baseline; do
     awk -v n="$name" -v f="$floor" -v c="$(get "$name" tickcpu)" -v i="$(get "$name" idlecpu)" -v r="$(get "$name" idlerate)" 'BEGIN {
         printf "  %-10s per drawing tick %.1f us above the bare wake-up; per idle tick %.1f us (%.1f above it)\n", n, c - f, i * 10 / r, i * 10 / r - f }'
 done
+printf '  %-10s idle windows min..max %s..%s %%\n' program "$(get program idlemin)" "$(get program idlemax)"
+printf '  %-10s idle windows min..max %s..%s %%\n' baseline "$(get baseline idlemin)" "$(get baseline idlemax)"
 printf '  %-10s start-up min..max %s..%s ms; tick gaps while drawing p1 %s, p50 %s, p99 %s ms; idle ticks %s / 1000 per s; VmHWM %s MiB\n' \
     program "$(get program startupmin)" "$(get program startupmax)" "$(get program gap1)" "$(get program gap2)" "$(get program gap3)" "$(get program idlerate)" "$(get program hwm)"
 printf '  %-10s start-up min..max %s..%s ms; tick gaps while drawing p1 %s, p50 %s, p99 %s ms; idle ticks %s / 1000 per s; VmHWM %s MiB\n' \
