@@ -8,9 +8,10 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // factor. Its extended significand is C90FDAA2922A7E48.
 inline constexpr long double PiValue = 3.141592654L;
 
-// Five degrees by PiValue, rounded twice (5 * PiValue, then / 180). That ends
-// the significand in ...A924, one unit above the nearest extended value to
-// 3.141592654 / 36.
+// Five degrees by PiValue. 5 * PiValue is exact (the significand ends in
+// three zero bits), so this is PiValue / 36 rounded once. It ends in ...A924,
+// one unit above the nearest extended value to the decimal 3.141592654 / 36,
+// because PiValue itself is not exactly 3.141592654.
 inline constexpr long double ParamStep = 5.0L * PiValue / 180.0L;
 
 inline constexpr int AxisMargin = 10;

@@ -32,8 +32,10 @@ TEST(Constants, SignificandsAndScales)
     EXPECT_EQ(PiValue, std::ldexp(static_cast<long double>(0xC90FDAA2922A7E48u), -62));
     EXPECT_EQ(Significand(ParamStep), 0xB2B8C2579E5EA924u);
     EXPECT_EQ(ParamStep, std::ldexp(static_cast<long double>(0xB2B8C2579E5EA924u), -67));
-    // The nearest extended value to 3.141592654 / 36 ends in ...A923: the step
-    // is one unit above it because 5 * PiValue is rounded before the division.
+    // The nearest extended value to the decimal 3.141592654 / 36 ends in
+    // ...A923: the step is one unit above it, since PiValue is not exactly
+    // 3.141592654; 5 * PiValue is exact, so the step equals PiValue / 36.
+    EXPECT_EQ(ParamStep, PiValue / 36.0L);
     EXPECT_EQ(Significand(0.087266462611111111111111111L), 0xB2B8C2579E5EA923u);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -72,8 +73,25 @@ TEST_F(Tracer, WorkedTraceFromMinus70)
         const Segment& s = trace[row.tick - 1];
         EXPECT_EQ(s.from, row.moveTo);
         EXPECT_EQ(s.to, row.lineTo);
-        if (!(s.from == s.to)) {  // a segment starts on its first pixel
-            EXPECT_EQ(image.Canvas()->Pixel(s.from.X, s.from.Y), clBlack);
+        if (!(s.from == s.to)) {
+            // The same tick again, alone on a clean surface: its pixels show
+            // where the line really started, not just where it ended.
+            TImage single(nullptr);
+            single.SetBounds(0, 0, 545, 577);
+            PlotState replay = state;
+            replay.t = s.startT;
+            TraceTick(replay, single);
+            EXPECT_EQ(single.Canvas()->PenPos(), row.lineTo);
+            // the 2-pixel pen square of the first point covers x-1..x, y-1..y
+            EXPECT_EQ(single.Canvas()->Pixel(row.moveTo.X, row.moveTo.Y), clBlack);
+            EXPECT_EQ(single.Canvas()->Pixel(row.moveTo.X - 1, row.moveTo.Y - 1), clBlack);
+            const QImage& bitmap = *single.Bitmap();
+            const int left = std::min(row.moveTo.X, row.lineTo.X) - 1, right = std::max(row.moveTo.X, row.lineTo.X);
+            const int top = std::min(row.moveTo.Y, row.lineTo.Y) - 1, bottom = std::max(row.moveTo.Y, row.lineTo.Y);
+            for (int y = 0; y < bitmap.height(); ++y)
+                for (int x = 0; x < bitmap.width(); ++x)
+                    if (bitmap.pixel(x, y) != qRgb(255, 255, 255))
+                        ASSERT_TRUE(x >= left && x <= right && y >= top && y <= bottom) << x << "," << y;
         }
     }
 
