@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/Pacing.h"
+
 namespace {
 
 // Copies the dirty part of the bitmap to the screen, unscaled; nothing else.
@@ -72,6 +74,7 @@ void TImage::Refresh()
 
 TCanvas* TImage::Canvas()
 {
+    NoteDrawing();
     if (!canvas_) {
         bitmap_ = std::make_unique<QImage>(Width(), Height(), QImage::Format_RGB32);
         bitmap_->fill(Qt::white);

@@ -3,6 +3,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include "platform/Pacing.h"
+
 #ifdef __linux__
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -12,6 +14,48 @@
 #endif
 
 namespace {
+
+// Hands the ticks of one source on and sets its pace: the interval asked for
+// while ticks draw, IdlePaceMs after a run of ticks that drew nothing. A
+// thousand idle wake-ups a second cost a desktop more than they are worth.
+class Pacer final : private Sleeper {
+public:
+    Pacer(unsigned intervalMs, std::function<void()> tick, std::function<void(unsigned)> setPace)
+        : interval_(intervalMs), tick_(std::move(tick)), setPace_(std::move(setPace))
+    {
+    }
+
+    ~Pacer() { ForgetSleeper(*this); }
+
+    void Tick()
+    {
+        const unsigned long drawnBefore = DrawingCount();
+        tick_();
+        if (DrawingCount() != drawnBefore)
+            quietTicks_ = 0;
+        else if (++quietTicks_ == TimerSource::QuietTicksBeforeIdle && interval_ < TimerSource::IdlePaceMs) {
+            idle_ = true;
+            WakeOnDrawing(*this);
+            setPace_(TimerSource::IdlePaceMs);
+        }
+    }
+
+    unsigned Pace() const { return idle_ ? TimerSource::IdlePaceMs : interval_; }
+
+private:
+    void DrawingResumed() override
+    {
+        idle_ = false;
+        quietTicks_ = 0;
+        setPace_(interval_);
+    }
+
+    const unsigned interval_;
+    std::function<void()> tick_;
+    std::function<void(unsigned)> setPace_;
+    unsigned quietTicks_ = 0;
+    bool idle_ = false;
+};
 
 #ifdef __linux__
 // A kernel timer with a fixed cadence. Qt's own timers round every wait up to
@@ -24,15 +68,11 @@ public:
         const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
         if (fd < 0)
             return nullptr;
-        itimerspec cadence{};
-        cadence.it_interval.tv_sec = intervalMs / 1000;
-        cadence.it_interval.tv_nsec = long(intervalMs % 1000) * 1000000L;
-        cadence.it_value = cadence.it_interval;
-        if (timerfd_settime(fd, 0, &cadence, nullptr) != 0) {
+        if (!Arm(fd, intervalMs)) {
             close(fd);
             return nullptr;
         }
-        return std::unique_ptr<KernelTimer>(new KernelTimer(fd, std::move(tick)));
+        return std::unique_ptr<KernelTimer>(new KernelTimer(fd, intervalMs, std::move(tick)));
     }
 
     ~KernelTimer() override
@@ -41,9 +81,23 @@ public:
         close(fd_);
     }
 
+    unsigned Pace() const override { return pacer_.Pace(); }
+
 private:
-    KernelTimer(int fd, std::function<void()> tick)
-        : fd_(fd), tick_(std::move(tick)), notifier_(fd, QSocketNotifier::Read)
+    // The first expiry one whole interval from now, then every interval.
+    static bool Arm(int fd, unsigned intervalMs)
+    {
+        itimerspec cadence{};
+        cadence.it_interval.tv_sec = intervalMs / 1000;
+        cadence.it_interval.tv_nsec = long(intervalMs % 1000) * 1000000L;
+        cadence.it_value = cadence.it_interval;
+        return timerfd_settime(fd, 0, &cadence, nullptr) == 0;
+    }
+
+    KernelTimer(int fd, unsigned intervalMs, std::function<void()> tick)
+        : fd_(fd),
+          pacer_(intervalMs, std::move(tick), [fd](unsigned paceMs) { Arm(fd, paceMs); }),
+          notifier_(fd, QSocketNotifier::Read)
     {
         QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { Expired(); });
     }
@@ -53,11 +107,11 @@ private:
         std::uint64_t expirations = 0;
         if (read(fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0)
             return;
-        tick_();  // however many intervals passed, one tick
+        pacer_.Tick();  // however many intervals passed, one tick
     }
 
     int fd_;
-    std::function<void()> tick_;
+    Pacer pacer_;
     QSocketNotifier notifier_;
 };
 #endif
@@ -65,14 +119,18 @@ private:
 class QtTimer final : public TimerSource {
 public:
     QtTimer(unsigned intervalMs, std::function<void()> tick)
+        : pacer_(intervalMs, std::move(tick), [this](unsigned paceMs) { timer_.start(int(paceMs)); })
     {
         timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+        QObject::connect(&timer_, &QTimer::timeout, [this] { pacer_.Tick(); });
         timer_.start(int(intervalMs));
     }
 
+    unsigned Pace() const override { return pacer_.Pace(); }
+
 private:
     QTimer timer_;
+    Pacer pacer_;
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
+#include "platform/TImage.h"
 #include "platform/TTimer.h"
+#include "platform/TimerSource.h"
 
 // Over any measured stretch of N intervals at most N + 1 ticks arrive: the
 // source never runs ahead of the clock. (How close it comes to N is a
@@ -88,4 +90,59 @@ TEST(Timer, ATickIsNeverEnteredTwice)
     });
     EXPECT_TRUE(WaitUntil([&] { return ticks > 3; }, 1000));
     EXPECT_EQ(deepest, 1);
+}
+
+// The source behind the timer: ticks that ask for no drawing surface slow it
+// down to the idle pace; a tick that draws, or drawing anywhere else, brings
+// back the interval at once, and ticks that draw keep it.
+TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
+{
+    TImage image(nullptr);
+    image.SetBounds(0, 0, 8, 8);
+    int ticks = 0;
+    bool draw = false;
+    const auto tick = [&] {
+        ++ticks;
+        if (draw)
+            image.Canvas();
+    };
+    std::unique_ptr<TimerSource> source = OpenTimerSource(1, tick);
+    ASSERT_TRUE(source);
+    const auto ticksMore = [&](unsigned n) {
+        const int from = ticks;
+        return WaitUntil([&] { return ticks >= from + int(n); }, 5000);
+    };
+    constexpr unsigned quiet = TimerSource::QuietTicksBeforeIdle, idle = TimerSource::IdlePaceMs;
+
+    EXPECT_EQ(source->Pace(), 1u);
+    ASSERT_TRUE(ticksMore(quiet));
+    EXPECT_EQ(source->Pace(), idle);
+    // the kernel timer itself has slowed: no more ticks than idle intervals
+    int from = ticks;
+    QElapsedTimer clock;
+    clock.start();
+    Spin(120);
+    EXPECT_LE(ticks - from, clock.elapsed() / idle + 1);
+
+    draw = true;  // a tick that draws
+    ASSERT_TRUE(ticksMore(1));
+    EXPECT_EQ(source->Pace(), 1u);
+    // and the kernel timer is back at its interval: 60 ticks at the idle
+    // pace would take 59 idle intervals at the very least
+    clock.restart();
+    ASSERT_TRUE(ticksMore(60));
+    EXPECT_LT(clock.elapsed(), 59 * qint64(idle));
+    ASSERT_TRUE(ticksMore(2 * quiet));
+    EXPECT_EQ(source->Pace(), 1u);
+
+    draw = false;  // idle again, then drawing outside any tick
+    ASSERT_TRUE(ticksMore(quiet + 1));
+    EXPECT_EQ(source->Pace(), idle);
+    image.Canvas();
+    EXPECT_EQ(source->Pace(), 1u);
+
+    // an interval no finer than the idle pace is left alone
+    source = OpenTimerSource(idle + 1, tick);
+    ASSERT_TRUE(ticksMore(quiet + 1));
+    EXPECT_EQ(source->Pace(), idle + 1);
 }
