@@ -2,13 +2,58 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
 
 #include "platform/ModalBox.h"
 #include "platform/QtString.h"
 #include "platform/TApplication.h"
+
+namespace {
+
+// The buttons of our boxes in one order on every desktop: affirmative first,
+// "&Yes" left of "&No", as plain text buttons. Left to the desktop's theme,
+// GNOME-like desktops would put "&No" first.
+class ButtonOrderStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::WinLayout;
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* ButtonBoxStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ButtonOrderStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace
+
+ModalBox::ModalBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
+{
+    if (auto* box = findChild<QDialogButtonBox*>())
+        box->setStyle(ButtonBoxStyle());
+    setIcon(icon);
+    setWindowTitle(title);
+    setText(text);
+    setStandardButtons(buttons);
+}
 
 void ModalBox::closeEvent(QCloseEvent* event)
 {

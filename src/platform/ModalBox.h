@@ -4,7 +4,9 @@
 
 class ModalBox final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    // The buttons get a style of our own before any is added, so that their
+    // order and look do not follow the desktop's theme.
+    ModalBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton);
     bool ClosedItself() const { return closedItself_; }
 
     // The focused-window record names the box while it is open and is put

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <algorithm>
 #include <stdexcept>
 
 #include "TestSupport.h"
@@ -105,6 +110,46 @@ TEST(MessageDlg, ConfirmationLooksAsExpected)
     EXPECT_EQ(seen.buttons, (QStringList{"&Yes", "&No"}));
     EXPECT_EQ(seen.defaultButton, "&Yes");
     EXPECT_EQ(seen.focusedButton, "&Yes");
+}
+
+// A GNOME-like desktop's theme puts the affirmative button last and gives
+// buttons icons; our boxes keep "&Yes" left of "&No", as plain text.
+TEST(MessageDlg, ButtonOrderDoesNotFollowTheDesktop)
+{
+    class GnomeLike final : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* returnData) const override
+        {
+            if (hint == SH_DialogButtonLayout)
+                return QDialogButtonBox::GnomeLayout;
+            if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+                return 1;
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+    };
+    const QString original = QApplication::style()->name();
+    QApplication::setStyle(new GnomeLike(QStyleFactory::create(original)));
+    {  // the desktop's order, for a plain button box
+        QDialogButtonBox plain(QDialogButtonBox::Yes | QDialogButtonBox::No);
+        plain.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+        EXPECT_GT(plain.button(QDialogButtonBox::Yes)->x(), plain.button(QDialogButtonBox::No)->x());
+    }
+
+    SeenBox seen;
+    bool icons = true;
+    AnswerNextBox([&](QMessageBox& box) {
+        Record(box, seen);
+        icons = std::any_of(box.buttons().begin(), box.buttons().end(),
+                            [](QAbstractButton* b) { return !b->icon().isNull(); });
+        PressKey(box, Qt::Key_Escape);
+    });
+    MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0);
+    QApplication::setStyle(original);
+    EXPECT_EQ(seen.buttons, (QStringList{"&Yes", "&No"}));
+    EXPECT_FALSE(icons);
 }
 
 TEST(MessageDlg, EveryWayOfAnswering)
