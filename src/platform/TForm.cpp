@@ -50,6 +50,10 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
     widget_ = new FormWindow(*this);
     widget_->setAttribute(Qt::WA_DeleteOnClose, false);
     widget_->setFocusPolicy(Qt::NoFocus);
+    // A taskbar that names windows by their icon text shows the application's
+    // title there, not the caption.
+    if (Application)
+        widget_->setWindowIconText(ToQString(Application->Title()));
     auto* layout = new QVBoxLayout(widget_);
     layout->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea;

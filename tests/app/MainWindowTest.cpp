@@ -59,6 +59,7 @@ TEST_F(MainWindow, EveryControlAsLaidOut)
         EXPECT_TRUE(w->isVisibleTo(Form1->Widget()));
     }
     EXPECT_EQ(Form1->Caption(), u"Bernoulliova lemniskáta");
+    EXPECT_EQ(Form1->Widget()->windowIconText(), "lemniskata");  // the title, for a taskbar
     EXPECT_EQ(Form1->Timer1->Interval(), 1u);
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_FALSE(Form1->Image1->HasPicture());
