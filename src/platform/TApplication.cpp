@@ -25,6 +25,24 @@ QString UiFamily()
     return QStringLiteral("Sans Serif");
 }
 
+// Installed once the user has agreed to end the session.
+class SessionEnd final : public QObject {
+public:
+    explicit SessionEnd(TApplication& app) : app_(app) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != qApp || event->type() != QEvent::Quit)
+            return false;
+        app_.Terminate();
+        return true;
+    }
+
+private:
+    TApplication& app_;
+};
+
 }  // namespace
 
 String DefaultTitle(std::u16string_view exePath)
@@ -59,16 +77,16 @@ TApplication::TApplication(std::u16string_view exePath) : TComponent(nullptr), t
     font.setPixelSize(11);
     QApplication::setFont(font);
 
-    // Log-off or shut-down: the same question as any other close; a refusal
-    // objects to it.
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [this](QSessionManager& manager) {
-        if (mainForm_ && manager.allowsInteraction()) {
-            const bool consent = mainForm_->CloseQuery();
-            manager.release();
-            if (!consent)
-                manager.cancel();
-        }
+    // Log-off or shut-down: the same question as any other close, and a
+    // desktop that restores sessions does not start the program again.
+    session_ = std::make_unique<QObject>();
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, session_.get(), [this](QSessionManager& manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
+        if (manager.allowsInteraction() && !QueryEndSession())
+            manager.cancel();
     });
+    QObject::connect(qApp, &QGuiApplication::saveStateRequest, session_.get(),
+                     [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
 }
 
 TApplication::~TApplication()
@@ -91,6 +109,20 @@ void TApplication::Terminate()
     // Posted, so the handler that asked finishes first; then the loop ends.
     terminated_ = true;
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+bool TApplication::QueryEndSession()
+{
+    const bool consent = !mainForm_ || mainForm_->CloseQuery();
+    if (!consent)
+        sessionEnd_.reset();
+    else if (!sessionEnd_) {
+        // The session's end reaches the program as a request to quit, which
+        // would close, and so ask about, every window once more.
+        sessionEnd_ = std::make_unique<SessionEnd>(*this);
+        qApp->installEventFilter(sessionEnd_.get());
+    }
+    return consent;
 }
 
 void TApplication::Call(const std::function<void()>& handler)

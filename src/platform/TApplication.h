@@ -1,10 +1,13 @@
 #pragma once
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "platform/TComponent.h"
 #include "platform/TForm.h"
+
+class QObject;
 
 // The application object: owns the forms, runs the event loop and reports
 // errors that escape event handlers. Needs a QApplication to exist.
@@ -23,6 +26,11 @@ public:
     }
     void Run();
     void Terminate();
+
+    // The desktop's log-off or shut-down query: the main window's CloseQuery
+    // alone. On consent the program ends with the session, without asking
+    // again; on refusal the desktop is told that the program objects.
+    bool QueryEndSession();
     bool Terminated() const { return terminated_; }
 
     const String& Title() const { return title_; }
@@ -45,6 +53,8 @@ private:
     TForm* mainForm_ = nullptr;
     const void* focusedWindow_ = nullptr;
     bool terminated_ = false;
+    std::unique_ptr<QObject> session_;     // the session manager's requests
+    std::unique_ptr<QObject> sessionEnd_;  // ends the program when the session does
 };
 
 extern TApplication* Application;

@@ -6,24 +6,29 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <optional>
 
 #include "TestSupport.h"
 #include "app/Unit1.h"
 #include "platform/TApplication.h"
 
+// Each test has an application object of its own, as each process would.
 class MainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
         Plot = PlotState{};
+        outer_ = Application;
+        app_.emplace(u"/usr/bin/lemniskata");
         Application->CreateForm(Form1);
         ASSERT_EQ(Application->MainForm(), Form1);
     }
 
     void TearDown() override
     {
-        delete Form1;
+        app_.reset();  // and with it the window
         Form1 = nullptr;
+        Application = outer_;
     }
 
     void Show()
@@ -59,4 +64,8 @@ protected:
     }
 
     static bool Yellow(int x, int y) { return Form1->Image1->Canvas()->Pixel(x, y) == clYellow; }
+
+private:
+    TApplication* outer_ = nullptr;
+    std::optional<TApplication> app_;
 };

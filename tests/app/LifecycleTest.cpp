@@ -127,6 +127,36 @@ TEST_F(MainWindow, CloseQueryConsentsOnlyOnYes)
     EXPECT_FALSE(Application->Terminated());  // asking alone ends nothing
 }
 
+// Log-off: the question once. After "No" the program objects and goes on;
+// after Yes the end of the session ends it without asking again.
+TEST_F(MainWindow, LogOffAsksOnceAndEndsWithTheSession)
+{
+    StopTimer();
+    Show();
+    QObject watchdog;  // a box nobody expected would otherwise wait forever
+    QTimer::singleShot(3000, &watchdog, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    SeenBox seen;
+    AnswerWithKey(Qt::Key_N, &seen);
+    EXPECT_FALSE(Application->QueryEndSession());
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.text, QString::fromUtf8("Opravdu chcete skončit?"));
+
+    AnswerWithKey(Qt::Key_Y, &seen);
+    EXPECT_TRUE(Application->QueryEndSession());
+    EXPECT_EQ(seen.count, 2);
+    EXPECT_FALSE(Application->Terminated());  // it ends with the session, not before
+    EXPECT_TRUE(Form1->Widget()->isVisible());
+
+    QEvent quit(QEvent::Quit);  // how the end of the session arrives
+    QCoreApplication::sendEvent(qApp, &quit);
+    EXPECT_EQ(seen.count, 2);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(QCoreApplication::exec(), 0);  // the posted end of the loop
+}
+
 TEST_F(MainWindow, CurveGoesOnDrawingWhileTheQuestionIsOpen)
 {
     Show();
