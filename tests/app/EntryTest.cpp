@@ -1,12 +1,17 @@
+#include <QImage>
 #include <QLineEdit>
 #include <cmath>
 
 #include "app/FormFixture.h"
-#include "plot/Constants.h"
+#include "plot/Lemniscate.h"
 
 namespace {
 
-double Radians(long double degrees) { return static_cast<double>(PiValue * degrees / 180); }
+// PiValue * t / 180 in extended precision, rounded once to a double, worked
+// out bit for bit apart from the program (exact rational arithmetic).
+constexpr double Rad30 = 0x1.0c1523836d8e0p-1;   // 0.5235987756666667
+constexpr double Rad100 = 0x1.becde5db0becap+0;  // 1.7453292522222221
+constexpr double Rad3 = 0x1.acee9f38af499p-5;     // in doubles it would end ...49a
 
 void ExpectAxes(bool drawn)
 {
@@ -38,17 +43,18 @@ TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
     const double inf = INFINITY;
     const Row rows[] = {
         // accepted
-        {"30", "200", Radians(30), 200, true, nullptr},
-        {" 30", "200", Radians(30), 200, true, nullptr},
-        {"1e2", "200", Radians(100), 200, true, nullptr},
-        {"-30", "200", Radians(-30), 200, true, nullptr},  // axes, but the tracer stays idle
+        {"30", "200", Rad30, 200, true, nullptr},
+        {" 30", "200", Rad30, 200, true, nullptr},
+        {"1e2", "200", Rad100, 200, true, nullptr},
+        {"3", "200", Rad3, 200, true, nullptr},
+        {"-30", "200", -Rad30, 200, true, nullptr},  // axes, but the tracer stays idle
         {".", "200", 0.0, 200, true, nullptr},
         {"1e6000", "200", inf, 200, true, nullptr},
         {"0e6000", "200", 0.0, 200, true, nullptr},  // zero stays zero, however large the power
-        {"30", "$C8", Radians(30), 200, true, nullptr},
-        {"30", "x1F", Radians(30), 31, true, nullptr},
-        {"30", "0x10", Radians(30), 16, true, nullptr},
-        {"30", "-2147483648", Radians(30), INT32_MIN, true, nullptr},
+        {"30", "$C8", Rad30, 200, true, nullptr},
+        {"30", "x1F", Rad30, 31, true, nullptr},
+        {"30", "0x10", Rad30, 16, true, nullptr},
+        {"30", "-2147483648", Rad30, INT32_MIN, true, nullptr},
         // t rejected: its partial value stays in tUpper, unscaled; a unread
         {"", "200", 0.0, 7, false, TMessage},
         {"abc", "200", 0.0, 7, false, TMessage},
@@ -56,9 +62,9 @@ TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
         {"12,5", "200", 12.0, 7, false, TMessage},
         {"-12.5x", "200", 125.0, 7, false, TMessage},
         // a rejected: its partial value stays in a
-        {"30", "200.0", Radians(30), 200, false, AMessage},
-        {"30", "2147483648", Radians(30), INT32_MIN, false, AMessage},
-        {"30", "", Radians(30), 0, false, AMessage},
+        {"30", "200.0", Rad30, 200, false, AMessage},
+        {"30", "2147483648", Rad30, INT32_MIN, false, AMessage},
+        {"30", "", Rad30, 0, false, AMessage},
         // too large for a double: nothing stored, a not even read
         {"1e400", "5", 0.25, 7, false, Overflow},
         {"-1e400", "", 0.25, 7, false, Overflow},
@@ -80,11 +86,7 @@ TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
         Click(Form1->Button1);
         EXPECT_EQ(Plot.t, -90.0);  // "OK" never moves t
 
-        if (std::isinf(row.tUpper)) {
-            EXPECT_EQ(Plot.tUpper, row.tUpper);
-        } else {
-            EXPECT_DOUBLE_EQ(Plot.tUpper, row.tUpper);
-        }
+        EXPECT_EQ(Plot.tUpper, row.tUpper);
         EXPECT_FALSE(std::isnan(Plot.tUpper));
         EXPECT_EQ(Plot.a, row.aAfter);
         EXPECT_EQ(Form1->Image1->Visible(), row.shown);
@@ -109,7 +111,7 @@ TEST_F(MainWindow, AxesPixelsOnTheFreshSurface)
     ASSERT_TRUE(Form1->Image1->HasPicture());
     EXPECT_TRUE(Form1->Image1->Visible());
     ExpectAxes(true);
-    EXPECT_EQ(Plot.tUpper, Radians(30));
+    EXPECT_EQ(Plot.tUpper, Rad30);
     EXPECT_NEAR(Plot.tUpper, 0.5236, 1e-4);
     EXPECT_EQ(Plot.a, 200);
     EXPECT_EQ(Plot.t, -70.0);
@@ -133,13 +135,18 @@ TEST_F(MainWindow, RejectedTStillStartsTheTracer)
     EXPECT_FALSE(Form1->Image1->Visible());
 }
 
+// "OK" again while a curve is drawn: t carries on, the next segments lie on
+// the new curve, and the old curve stays on the surface (but for the axes,
+// drawn again over it).
 TEST_F(MainWindow, SecondOkWhileDrawingKeepsTAndTakesTheNewScale)
 {
     Show();
     Type(Form1->Edit1, "30");
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
-    ASSERT_TRUE(WaitUntil([] { return Plot.t > -60.0; }, 5000));
+    ASSERT_TRUE(WaitUntil([] { return Plot.t > 1.5; }, 8000));  // most of the loops
+    const QImage oldCurve = Form1->Image1->Bitmap()->copy();
+
     static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText("100");
     const double before = Plot.t;
     Click(Form1->Button1);
@@ -147,6 +154,44 @@ TEST_F(MainWindow, SecondOkWhileDrawingKeepsTAndTakesTheNewScale)
     EXPECT_EQ(Plot.a, 100);
     ASSERT_TRUE(WaitUntil([before] { return Plot.t > before + 1; }, 5000));
     ExpectAxes(true);
+
+    // between ticks the pen rests on the point of the new curve at t
+    const CurvePoint p = LemniscatePoint(100, Plot.t);
+    const PixelPoint end = ToPixel(p.x, p.y, 272, 288);
+    EXPECT_EQ(Form1->Image1->Canvas()->PenPos(), (TPoint{end.X, end.Y}));
+
+    const QImage& now = *Form1->Image1->Bitmap();
+    int kept = 0;
+    for (int y = 0; y < oldCurve.height(); ++y)
+        for (int x = 0; x < oldCurve.width(); ++x)
+            if (oldCurve.pixel(x, y) == qRgb(0, 0, 0) && x != 272 && y != 288) {
+                ASSERT_EQ(now.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+                ++kept;
+            }
+    EXPECT_GT(kept, 100);
+}
+
+// An input error box of "OK" does not hold up a curve already on its way.
+TEST_F(MainWindow, CurveGoesOnDrawingWhileAnInputErrorIsShown)
+{
+    Show();
+    Type(Form1->Edit1, "30");
+    Type(Form1->Edit2, "200");
+    Click(Form1->Button1);
+    ASSERT_TRUE(WaitUntil([] { return Plot.t > -60.0; }, 5000));
+    static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText("abc");
+    double atOpen = 0, atClose = 0;
+    SeenBox seen;
+    AnswerNextBox([&](QMessageBox& box) {
+        Record(box, seen);
+        atOpen = Plot.t;
+        WaitUntil([&] { return Plot.t > atOpen + 1; }, 5000);
+        atClose = Plot.t;
+        ::PressKey(box, Qt::Key_Return);
+    });
+    Click(Form1->Button1);
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_GT(atClose, atOpen + 1);
 }
 
 // After "Nové zadání", whatever came before: empty fields, focus in the t
