@@ -17,10 +17,13 @@ TApplication* Application = nullptr;
 namespace {
 
 // The window's typeface where it exists, otherwise a plain sans-serif one.
+// (Looked up in the list of installed families: asking for each name by
+// itself runs fontconfig's substitution rules once more for every name.)
 QString UiFamily()
 {
+    const QStringList installed = QFontDatabase::families();
     for (const char* name : {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"})
-        if (QFontDatabase::hasFamily(QString::fromLatin1(name)))
+        if (installed.contains(QLatin1String(name), Qt::CaseInsensitive))
             return QString::fromLatin1(name);
     return QStringLiteral("Sans Serif");
 }
