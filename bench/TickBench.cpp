@@ -1,6 +1,8 @@
 // The CPU cost of one tracer tick on a real 545 x 577 bitmap. The image is
-// never shown, so its repaint requests end at once: this is the tracer and
-// the canvas alone. Run with QT_QPA_PLATFORM=offscreen (main sets it).
+// never shown, so its repaints cost nothing; what it gathers for a display
+// frame is handed on every 16 ticks, as the frame timer would at 1 ms a tick
+// (no event loop runs here). This is the tracer and the canvas alone. Run
+// with QT_QPA_PLATFORM=offscreen (main sets it).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,10 +33,13 @@ void RunTicks(benchmark::State& state, double from, double to)
     image.Canvas();  // the bitmap exists before the first timed tick
     PlotState plot = OpenGate();
     plot.t = from;
+    unsigned ticks = 0;
     for (auto _ : state) {
         TraceTick(plot, image);
         if (plot.t > to)
             plot.t = from;
+        if (++ticks % 16 == 0)
+            image.Refresh();
     }
     benchmark::DoNotOptimize(plot.t);
 }
