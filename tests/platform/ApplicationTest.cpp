@@ -142,8 +142,8 @@ TEST(MessageDlg, ButtonOrderDoesNotFollowTheDesktop)
     bool icons = true;
     AnswerNextBox([&](QMessageBox& box) {
         Record(box, seen);
-        icons = std::any_of(box.buttons().begin(), box.buttons().end(),
-                            [](QAbstractButton* b) { return !b->icon().isNull(); });
+        const QList<QAbstractButton*> buttons = box.buttons();
+        icons = std::any_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return !b->icon().isNull(); });
         PressKey(box, Qt::Key_Escape);
     });
     MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0);
