@@ -26,12 +26,12 @@ public:
     }
     void Run();
     void Terminate();
+    bool Terminated() const { return terminated_; }
 
     // The desktop's log-off or shut-down query: the main window's CloseQuery
     // alone. On consent the program ends with the session, without asking
     // again; on refusal the desktop is told that the program objects.
     bool QueryEndSession();
-    bool Terminated() const { return terminated_; }
 
     const String& Title() const { return title_; }
     TForm* MainForm() const { return mainForm_; }

@@ -27,17 +27,19 @@ public:
 
     ~Pacer() { ForgetSleeper(*this); }
 
+    // Whether anything drew since the tick before is settled first: the tick
+    // itself comes last, since a handler may stop its own timer.
     void Tick()
     {
-        const unsigned long drawnBefore = DrawingCount();
-        tick_();
-        if (DrawingCount() != drawnBefore)
+        if (const unsigned long drawings = DrawingCount(); drawings != drawingsSeen_) {
+            drawingsSeen_ = drawings;
             quietTicks_ = 0;
-        else if (++quietTicks_ == TimerSource::QuietTicksBeforeIdle && interval_ < TimerSource::IdlePaceMs) {
+        } else if (++quietTicks_ == TimerSource::QuietTicksBeforeIdle && interval_ < TimerSource::IdlePaceMs) {
             idle_ = true;
             WakeOnDrawing(*this);
             setPace_(TimerSource::IdlePaceMs);
         }
+        tick_();
     }
 
     unsigned Pace() const { return idle_ ? TimerSource::IdlePaceMs : interval_; }
@@ -53,6 +55,7 @@ private:
     const unsigned interval_;
     std::function<void()> tick_;
     std::function<void(unsigned)> setPace_;
+    unsigned long drawingsSeen_ = DrawingCount();
     unsigned quietTicks_ = 0;
     bool idle_ = false;
 };

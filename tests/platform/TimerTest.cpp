@@ -92,6 +92,21 @@ TEST(Timer, ATickIsNeverEnteredTwice)
     EXPECT_EQ(deepest, 1);
 }
 
+// A handler may stop its own timer; that tick is its last.
+TEST(Timer, ATickMayStopItsOwnTimer)
+{
+    int ticks = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(1);
+    timer.SetOnTimer([&](TObject*) {
+        ++ticks;
+        timer.SetEnabled(false);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return ticks > 0; }, 1000));
+    Spin(20);
+    EXPECT_EQ(ticks, 1);
+}
+
 // The source behind the timer: ticks that ask for no drawing surface slow it
 // down to the idle pace; a tick that draws, or drawing anywhere else, brings
 // back the interval at once, and ticks that draw keep it.
