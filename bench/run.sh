@@ -12,6 +12,8 @@
 #   - CPU use while idle with the gate closed, % of one core;
 #   - start-up time from exec to the first painted window (median of runs);
 #   - peak resident memory.
+# and, as floors for the wake-ups, a bare loop on a 1 ms timerfd and an empty
+# Qt window reading the same timerfd in Qt's event loop.
 # Everything it starts is ended by process id when it exits.
 #
 # The idle figure is the median of BENCH_IDLE_WINDOWS back-to-back windows,
@@ -36,7 +38,7 @@ done
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DLEMNISKATA_BENCH=ON >/dev/null
 fi
-ninja -C "$build" lemniskata_bench lemniskata_baseline bench_launch bench_wakeup_floor >/dev/null
+ninja -C "$build" lemniskata_bench lemniskata_baseline bench_launch bench_wakeup_floor bench_qt_wakeup_floor >/dev/null
 bin=$build/bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lemniskata-bench.XXXXXX")
@@ -151,9 +153,11 @@ measure() {  # name executable
 
 echo "display $DISPLAY; idle ${idleWindows} x ${idleSeconds} s, drawing ${drawSeconds} s, start-up runs $startupRuns" >&2
 "$bin/bench_wakeup_floor" "$idleSeconds" >"$work/floor"
+timeout 60 "$bin/bench_qt_wakeup_floor" "$idleSeconds" >"$work/qtfloor" 2>/dev/null
 measure program "$bin/lemniskata_bench"
 measure baseline "$bin/lemniskata_baseline"
 "$bin/bench_wakeup_floor" "$idleSeconds" >>"$work/floor"
+timeout 60 "$bin/bench_qt_wakeup_floor" "$idleSeconds" >>"$work/qtfloor" 2>/dev/null
 for run in $(seq "$startupRuns"); do
     for name in program baseline; do
         [ "$name" = program ] && exe=$bin/lemniskata_bench || exe=$bin/lemniskata_baseline
@@ -235,9 +239,13 @@ echo "Details:"
 floor=$(awk '{ u += $4; n++ } END { printf "%.1f", u / n }' "$work/floor")
 awk '{ w += $2; c += $3; u += $4; n++ } END {
     printf "  bare 1 ms timerfd loop (no event loop, no drawing; mean of %d): %.0f wake-ups/s, %.2f %% of one core, %.1f us per wake-up\n", n, w / n, c / n, u / n }' "$work/floor"
+awk '{ w += $2; c += $3; u += $4; n++ } END { if (n) {
+    printf "  empty Qt window on a 1 ms timerfd (Qt event loop, no drawing; mean of %d): %.0f wake-ups/s, %.2f %% of one core, %.1f us per wake-up\n", n, w / n, c / n, u / n } }' "$work/qtfloor"
+qtfloor=$(awk '{ u += $4; n++ } END { if (n) printf "%.1f", u / n }' "$work/qtfloor")
 for name in program baseline; do
-    awk -v n="$name" -v f="$floor" -v c="$(get "$name" tickcpu)" -v i="$(get "$name" idlecpu)" -v r="$(get "$name" idlerate)" 'BEGIN {
-        printf "  %-10s per drawing tick %.1f us above the bare wake-up; per idle tick %.1f us (%.1f above it)\n", n, c - f, i * 10 / r, i * 10 / r - f }'
+    awk -v n="$name" -v f="$floor" -v q="$qtfloor" -v c="$(get "$name" tickcpu)" -v i="$(get "$name" idlecpu)" -v r="$(get "$name" idlerate)" 'BEGIN {
+        above = q == "" ? "" : sprintf(", %.1f us above the empty Qt window", c - q)
+        printf "  %-10s per drawing tick %.1f us above the bare wake-up%s; per idle tick %.1f us (%.1f above the bare wake-up)\n", n, c - f, above, i * 10 / r, i * 10 / r - f }'
 done
 printf '  %-10s idle windows min..max %s..%s %%\n' program "$(get program idlemin)" "$(get program idlemax)"
 printf '  %-10s idle windows min..max %s..%s %%\n' baseline "$(get baseline idlemin)" "$(get baseline idlemax)"
