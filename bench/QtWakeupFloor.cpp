@@ -3,7 +3,6 @@
 // read through a QSocketNotifier in Qt's event loop, as the program's own
 // timer source does. Measured for SECONDS after a second to settle. Prints
 // "qtfloor WAKEUPS_PER_S CPU_PERCENT US_PER_WAKEUP".
-#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -14,18 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
-namespace {
+#include "MillisecondTimer.h"
 
-double Seconds(clockid_t clock)
-{
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-}  // namespace
+using bench::Seconds;
 
 int main(int argc, char* argv[])
 {
@@ -35,15 +26,11 @@ int main(int argc, char* argv[])
     window.resize(320, 200);
     window.show();
 
-    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    const int fd = bench::OpenMillisecondTimer(TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd < 0) {
         std::perror("timerfd_create");
         return 1;
     }
-    itimerspec period{};
-    period.it_interval.tv_nsec = 1000000;
-    period.it_value = period.it_interval;
-    timerfd_settime(fd, 0, &period, nullptr);
 
     long wakeups = 0;
     QSocketNotifier notifier(fd, QSocketNotifier::Read);

@@ -3,37 +3,24 @@
 // 1 ms timerfd and reads it, with no event loop and no drawing. Prints
 // "floor WAKEUPS_PER_S CPU_PERCENT US_PER_WAKEUP".
 #include <poll.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
-namespace {
+#include "MillisecondTimer.h"
 
-double Seconds(clockid_t clock)
-{
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-}  // namespace
+using bench::Seconds;
 
 int main(int argc, char* argv[])
 {
     const double duration = argc > 1 ? std::atof(argv[1]) : 3.0;
-    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+    const int fd = bench::OpenMillisecondTimer(TFD_CLOEXEC);
     if (fd < 0) {
         std::perror("timerfd_create");
         return 1;
     }
-    itimerspec period{};
-    period.it_interval.tv_nsec = 1000000;
-    period.it_value = period.it_interval;
-    timerfd_settime(fd, 0, &period, nullptr);
 
     const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     long wakeups = 0;
