@@ -153,11 +153,11 @@ measure() {  # name executable
 
 echo "display $DISPLAY; idle ${idleWindows} x ${idleSeconds} s, drawing ${drawSeconds} s, start-up runs $startupRuns" >&2
 "$bin/bench_wakeup_floor" "$idleSeconds" >"$work/floor"
-timeout 60 "$bin/bench_qt_wakeup_floor" "$idleSeconds" >"$work/qtfloor" 2>/dev/null
+timeout 60 "$bin/bench_qt_wakeup_floor" "$idleSeconds" >"$work/qtfloor" 2>/dev/null || true  # a floor only: its loss costs no figure
 measure program "$bin/lemniskata_bench"
 measure baseline "$bin/lemniskata_baseline"
 "$bin/bench_wakeup_floor" "$idleSeconds" >>"$work/floor"
-timeout 60 "$bin/bench_qt_wakeup_floor" "$idleSeconds" >>"$work/qtfloor" 2>/dev/null
+timeout 60 "$bin/bench_qt_wakeup_floor" "$idleSeconds" >>"$work/qtfloor" 2>/dev/null || true
 for run in $(seq "$startupRuns"); do
     for name in program baseline; do
         [ "$name" = program ] && exe=$bin/lemniskata_bench || exe=$bin/lemniskata_baseline
