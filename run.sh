@@ -2,11 +2,12 @@
 # Installs what is missing, builds, and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation
+scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev fonts-liberation
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "lemniskata is a desktop program and needs a display: run it in a graphical session (DISPLAY or WAYLAND_DISPLAY is not set)." >&2
   exit 1
 fi
-cmake -S . -B build -G Ninja
+# Only the program: the tests and benchmarks are test.sh's business.
+cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF -DLEMNISKATA_BENCH=OFF
 cmake --build build --target lemniskata
 exec build/lemniskata

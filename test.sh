@@ -22,7 +22,7 @@ if [ -x fuzz/run.sh ]; then
 fi
 
 echo "== Build and all tests"
-cmake -S . -B build -G Ninja >/dev/null
+cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DLEMNISKATA_BENCH=ON -DLEMNISKATA_WERROR=ON >/dev/null
 cmake --build build
 cd build
 ctest --output-on-failure

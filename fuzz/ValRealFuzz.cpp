@@ -3,7 +3,7 @@
 
 #include "FuzzText.h"
 
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 #include "plot/Val.h"
 
 #include <cfloat>

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers for tests that answer the program's real modal boxes.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
@@ -20,22 +22,62 @@ struct SeenBox {
     int count = 0;
 };
 
-// Polls for the next modal message box and hands it to `answer`, which
-// must close it. Safe to arm before the action that opens the box.
-inline void AnswerNextBox(std::function<void(QMessageBox&)> answer)
+// Answers the next modal message box with `answer`, which must close it:
+// armed before the action that opens the box, it lives to the end of its
+// scope, and fails the test there if no box came. So an answer never waits
+// around for a later box that was not meant for it.
+class [[nodiscard]] ExpectedBox {
+public:
+    explicit ExpectedBox(std::function<void(QMessageBox&)> answer)
+    {
+        poll_.setInterval(2);
+        QObject::connect(&poll_, &QTimer::timeout, [this, answer = std::move(answer)] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll_.stop();
+            came_ = true;
+            (void)QTest::qWaitForWindowActive(box);  // the box takes the focus first
+            answer(*box);
+        });
+        poll_.start();
+    }
+    ExpectedBox(const ExpectedBox&) = delete;
+    ExpectedBox& operator=(const ExpectedBox&) = delete;
+
+    ~ExpectedBox()
+    {
+        poll_.stop();
+        if (!came_)
+            ADD_FAILURE() << "the message box this answer waited for never came";
+    }
+
+private:
+    QTimer poll_;
+    bool came_ = false;
+};
+
+inline ExpectedBox AnswerNextBox(std::function<void(QMessageBox&)> answer)
 {
-    auto* poll = new QTimer;
-    poll->setInterval(2);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        (void)QTest::qWaitForWindowActive(box);  // the box takes the focus first
-        answer(*box);
+    return ExpectedBox(std::move(answer));
+}
+
+// Waits, in a real event loop, until a 1 ms reference timer of the test's own
+// has ticked `n` times: by then the loop has had that many chances to deliver
+// any other tick. Used to show that something does NOT happen, without
+// betting on how long a loaded machine takes.
+inline void SpinTicks(int n)
+{
+    QEventLoop loop;
+    QTimer reference;
+    reference.setTimerType(Qt::PreciseTimer);
+    int seen = 0;
+    QObject::connect(&reference, &QTimer::timeout, [&] {
+        if (++seen >= n)
+            loop.quit();
     });
-    poll->start();
+    reference.start(1);
+    loop.exec();
 }
 
 // Runs a real event loop until `done` holds or `ms` pass. (QTest::qWaitFor
@@ -55,11 +97,6 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
     return done();
-}
-
-inline void Spin(int ms)
-{
-    WaitUntil([] { return false; }, ms);
 }
 
 inline void Record(QMessageBox& box, SeenBox& seen)
@@ -88,11 +125,17 @@ inline void PressKey(QMessageBox& box, Qt::Key key, Qt::KeyboardModifiers modifi
     QTest::keyClick(target, key, modifiers);
 }
 
-inline void AnswerWithKey(Qt::Key key, SeenBox* seen = nullptr, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+inline std::function<void(QMessageBox&)> KeyAnswer(Qt::Key key, SeenBox* seen = nullptr,
+                                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    AnswerNextBox([=](QMessageBox& box) {
+    return [=](QMessageBox& box) {
         if (seen)
             Record(box, *seen);
         PressKey(box, key, modifiers);
-    });
+    };
+}
+
+inline ExpectedBox AnswerWithKey(Qt::Key key, SeenBox* seen = nullptr, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return ExpectedBox(KeyAnswer(key, seen, modifiers));
 }

@@ -1,7 +1,6 @@
 #include "app/Unit1.h"
 
 #include "platform/Dialogs.h"
-#include "platform/SysUtils.h"
 #include "plot/NewInput.h"
 #include "plot/ParameterEntry.h"
 #include "plot/Tracer.h"
@@ -93,12 +92,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner)
     Timer1 = new TTimer(this);
     Timer1->Name = "Timer1";
     Timer1->SetInterval(1);
-    try {
-        // Attaching the handler arms the timer.
-        Timer1->SetOnTimer([this](TObject* sender) { Timer1Timer(sender); });
-    } catch (const Exception& error) {
-        throw EReadError("Error reading Timer1.OnTimer: " + error.Message());
-    }
+    // Attaching the handler arms the timer.
+    ReadProperty(*Timer1, "OnTimer", [this] { Timer1->SetOnTimer([this](TObject* sender) { Timer1Timer(sender); }); });
 }
 
 void TForm1::Timer1Timer(TObject* /*Sender*/) { TraceTick(Plot, *Image1); }

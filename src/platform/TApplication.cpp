@@ -10,7 +10,7 @@
 
 #include "platform/ModalBox.h"
 #include "platform/QtString.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 TApplication* Application = nullptr;
 

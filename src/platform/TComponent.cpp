@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rtl/SysUtils.h"
+
 TComponent::TComponent(TComponent* owner) : owner_(owner)
 {
     if (owner_)
@@ -21,4 +23,14 @@ void TComponent::DestroyComponents()
 {
     while (!components_.empty())
         delete components_.back();  // the destructor unlinks it
+}
+
+void TComponent::ReadProperty(const TComponent& component, std::string_view property,
+                              const std::function<void()>& assign)
+{
+    try {
+        assign();
+    } catch (const Exception& error) {
+        throw EReadError("Error reading " + component.Name + "." + std::string(property) + ": " + error.Message());
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TObject {
@@ -26,6 +27,12 @@ public:
 
 protected:
     void DestroyComponents();
+
+    // Sets a property of a component while the owner builds itself. An error
+    // on the way becomes the reading error of that property, "Error reading
+    // Timer1.OnTimer: ...", as the window's description would report it.
+    static void ReadProperty(const TComponent& component, std::string_view property,
+                             const std::function<void()>& assign);
 
 private:
     TComponent* owner_;

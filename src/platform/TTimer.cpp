@@ -1,6 +1,6 @@
 #include "platform/TTimer.h"
 
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 #include "platform/TApplication.h"
 #include "platform/TimerSource.h"
 

@@ -7,7 +7,16 @@ class TimerSource;
 
 // Ticks on the GUI thread while enabled, interval > 0 and a handler is set;
 // it is armed as soon as all three hold. A refused timer raises
-// EOutOfResources "Not enough timers available".
+// EOutOfResources "Not enough timers available". Ticks also come inside
+// modal loops, one at a time; a late tick comes once, missed ones are not
+// made up, and there are never more ticks than whole intervals.
+//
+// Ticks that draw nothing are paced down, as a desktop's own timers
+// coalesce: after TimerSource::QuietTicksBeforeIdle (50) ticks in a row
+// without a drawing operation on any canvas, an interval finer than
+// TimerSource::IdlePaceMs (16 ms) ticks only every 16 ms. The next drawing
+// operation, in a tick or anywhere else, brings the interval back at once,
+// so a handler that draws on every tick always gets its interval.
 class TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* owner);

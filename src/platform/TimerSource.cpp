@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <utility>
 
 #include "platform/Pacing.h"
 
@@ -41,8 +42,6 @@ public:
         }
         tick_();
     }
-
-    unsigned Pace() const { return idle_ ? TimerSource::IdlePaceMs : interval_; }
 
 private:
     void DrawingResumed() override
@@ -84,7 +83,14 @@ public:
         close(fd_);
     }
 
-    unsigned Pace() const override { return pacer_.Pace(); }
+    // What the kernel timer is armed with now.
+    unsigned Pace() const override
+    {
+        itimerspec cadence{};
+        if (timerfd_gettime(fd_, &cadence) != 0)
+            return 0;
+        return unsigned(cadence.it_interval.tv_sec * 1000 + cadence.it_interval.tv_nsec / 1000000);
+    }
 
 private:
     // The first expiry one whole interval from now, then every interval.
@@ -129,21 +135,37 @@ public:
         timer_.start(int(intervalMs));
     }
 
-    unsigned Pace() const override { return pacer_.Pace(); }
+    unsigned Pace() const override { return unsigned(timer_.interval()); }
 
 private:
     QTimer timer_;
     Pacer pacer_;
 };
 
+TimerSourceFactory& Factory()
+{
+    static TimerSourceFactory factory;  // empty: the system's
+    return factory;
+}
+
 }  // namespace
 
-std::unique_ptr<TimerSource> OpenTimerSource(unsigned intervalMs, std::function<void()> tick)
+std::unique_ptr<TimerSource> OpenSystemTimerSource(unsigned intervalMs, std::function<void()> tick)
 {
 #ifdef __linux__
     if (auto source = KernelTimer::Open(intervalMs, tick))
         return source;
 #endif
-    auto source = std::make_unique<QtTimer>(intervalMs, std::move(tick));
-    return source;
+    return std::make_unique<QtTimer>(intervalMs, std::move(tick));
+}
+
+std::unique_ptr<TimerSource> OpenTimerSource(unsigned intervalMs, std::function<void()> tick)
+{
+    const TimerSourceFactory& factory = Factory();
+    return factory ? factory(intervalMs, std::move(tick)) : OpenSystemTimerSource(intervalMs, std::move(tick));
+}
+
+TimerSourceFactory SetTimerSourceFactory(TimerSourceFactory factory)
+{
+    return std::exchange(Factory(), std::move(factory));
 }

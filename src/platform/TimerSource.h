@@ -18,9 +18,20 @@ public:
 
     virtual ~TimerSource() = default;
 
-    // The cadence kept now: the interval asked for, or IdlePaceMs.
+    // The cadence the underlying timer keeps now: the interval asked for, or
+    // IdlePaceMs.
     virtual unsigned Pace() const = 0;
 };
 
-// nullptr when the system refuses a timer.
+// Opens a source ticking every intervalMs, or gives nullptr when the system
+// refuses a timer.
+using TimerSourceFactory = std::function<std::unique_ptr<TimerSource>(unsigned intervalMs, std::function<void()> tick)>;
+
+// The system's source: a kernel timer where there is one, else Qt's.
+std::unique_ptr<TimerSource> OpenSystemTimerSource(unsigned intervalMs, std::function<void()> tick);
+
+// Every TTimer opens its source here: through the system's, unless a test or
+// a benchmark has put another factory in its place. Returns the one before;
+// an empty factory puts the system's back.
 std::unique_ptr<TimerSource> OpenTimerSource(unsigned intervalMs, std::function<void()> tick);
+TimerSourceFactory SetTimerSourceFactory(TimerSourceFactory factory);

@@ -1,7 +1,7 @@
 #pragma once
 #include <cmath>
 
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 // Stores an extended value into a double field. A finite value whose
 // magnitude rounds beyond the largest double is a floating-point overflow,

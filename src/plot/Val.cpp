@@ -1,6 +1,6 @@
 #include "plot/Val.h"
 
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 #include <array>
 #include <cmath>

@@ -81,8 +81,9 @@ TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
         static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText(QString::fromUtf8(row.a));
 
         SeenBox seen;
+        std::optional<ExpectedBox> answer;
         if (row.message)
-            AnswerWithKey(Qt::Key_Return, &seen);
+            answer.emplace(KeyAnswer(Qt::Key_Return, &seen));
         Click(Form1->Button1);
         EXPECT_EQ(Plot.t, -90.0);  // "OK" never moves t
 
@@ -128,7 +129,7 @@ TEST_F(MainWindow, RejectedTStillStartsTheTracer)
     Type(Form1->Edit1, "30 ");
     Type(Form1->Edit2, "200");
     Plot.a = 200;
-    AnswerWithKey(Qt::Key_Return);
+    const auto answer = AnswerWithKey(Qt::Key_Return);
     Click(Form1->Button1);
     EXPECT_EQ(Plot.tUpper, 30.0);
     EXPECT_TRUE(WaitUntil([] { return Plot.t > -80.0; }, 5000));
@@ -182,7 +183,7 @@ TEST_F(MainWindow, CurveGoesOnDrawingWhileAnInputErrorIsShown)
     static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText("abc");
     double atOpen = 0, atClose = 0;
     SeenBox seen;
-    AnswerNextBox([&](QMessageBox& box) {
+    const auto answer = AnswerNextBox([&](QMessageBox& box) {
         Record(box, seen);
         atOpen = Plot.t;
         WaitUntil([&] { return Plot.t > atOpen + 1; }, 5000);
@@ -230,13 +231,13 @@ TEST_F(MainWindow, NewInputResetsEverything)
             white.fill(Qt::white);
             return white;
         }());
-        Spin(20);
+        SpinTicks(20);
         EXPECT_EQ(Plot.t, -90.0);  // the tracer has fallen idle
     }
 
     // "OK" with the fields still empty: the t message, nothing drawn.
     SeenBox seen;
-    AnswerWithKey(Qt::Key_Return, &seen);
+    const auto answer = AnswerWithKey(Qt::Key_Return, &seen);
     Click(Form1->Button1);
     EXPECT_EQ(seen.text, QString::fromUtf8("t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu."));
     EXPECT_FALSE(Form1->Image1->Visible());

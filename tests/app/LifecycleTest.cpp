@@ -1,6 +1,7 @@
 #include <QCloseEvent>
 
 #include "app/FormFixture.h"
+#include "plot/Constants.h"
 
 // Activation happens once per process (here: once per window); closing a
 // box, visiting another window, or minimising and restoring never repeats it.
@@ -19,7 +20,7 @@ TEST_F(MainWindow, ActivationRunsOnceSetsTAndFocusesTheTField)
 
     Plot.t = 5.0;
     Type(Form1->Edit1, "abc");
-    AnswerWithKey(Qt::Key_Return);
+    const auto answer = AnswerWithKey(Qt::Key_Return);
     Click(Form1->Button1);
     EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
     EXPECT_EQ(Focused(), "Button1");  // back where it was, not in the t field
@@ -46,7 +47,7 @@ TEST_F(MainWindow, KonecThenYesEndsTheEventLoop)
 {
     bool timedOut = false;
     QTimer::singleShot(0, [] {
-        AnswerWithKey(Qt::Key_Return);
+        const auto answer = AnswerWithKey(Qt::Key_Return);
         Click(Form1->Button2);
     });
     QTimer::singleShot(10000, [&] {
@@ -77,7 +78,7 @@ TEST_F(MainWindow, KonecThenAnythingButYesKeepsRunning)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SeenBox seen;
-        AnswerNextBox([&](QMessageBox& b) {
+        const auto answer = AnswerNextBox([&](QMessageBox& b) {
             Record(b, seen);
             row.answer(b);
         });
@@ -92,7 +93,7 @@ TEST_F(MainWindow, KonecThenAnythingButYesKeepsRunning)
     }
 
     SeenBox again;
-    AnswerWithKey(Qt::Key_Escape, &again);
+    const auto escape = AnswerWithKey(Qt::Key_Escape, &again);
     PressKey(Qt::Key_Return);  // Enter on the focused "Konec" asks again
     EXPECT_EQ(again.count, 1);
     EXPECT_FALSE(Application->Terminated());
@@ -105,7 +106,7 @@ TEST_F(MainWindow, WindowManagerCloseAsksTheSameQuestion)
     StopTimer();
     Show();
     SeenBox seen;
-    AnswerWithKey(Qt::Key_N, &seen);
+    const auto answer = AnswerWithKey(Qt::Key_N, &seen);
     EXPECT_FALSE(Form1->Widget()->close());
     EXPECT_EQ(seen.count, 1);
     EXPECT_EQ(seen.caption, "Confirm");
@@ -118,11 +119,15 @@ TEST_F(MainWindow, CloseQueryConsentsOnlyOnYes)
 {
     StopTimer();
     Show();
-    AnswerWithKey(Qt::Key_N);
-    EXPECT_FALSE(Form1->CloseQuery());
-    AnswerNextBox([](QMessageBox& b) { b.close(); });
-    EXPECT_FALSE(Form1->CloseQuery());
-    AnswerWithKey(Qt::Key_Y);
+    {
+        const auto no = AnswerWithKey(Qt::Key_N);
+        EXPECT_FALSE(Form1->CloseQuery());
+    }
+    {
+        const auto closed = AnswerNextBox([](QMessageBox& b) { b.close(); });
+        EXPECT_FALSE(Form1->CloseQuery());
+    }
+    const auto yes = AnswerWithKey(Qt::Key_Y);
     EXPECT_TRUE(Form1->CloseQuery());
     EXPECT_FALSE(Application->Terminated());  // asking alone ends nothing
 }
@@ -139,12 +144,12 @@ TEST_F(MainWindow, LogOffAsksOnceAndEndsWithTheSession)
             box->close();
     });
     SeenBox seen;
-    AnswerWithKey(Qt::Key_N, &seen);
+    const auto answer = AnswerWithKey(Qt::Key_N, &seen);
     EXPECT_FALSE(Application->QueryEndSession());
     EXPECT_EQ(seen.count, 1);
     EXPECT_EQ(seen.text, QString::fromUtf8("Opravdu chcete skončit?"));
 
-    AnswerWithKey(Qt::Key_Y, &seen);
+    const auto yes = AnswerWithKey(Qt::Key_Y, &seen);
     EXPECT_TRUE(Application->QueryEndSession());
     EXPECT_EQ(seen.count, 2);
     EXPECT_FALSE(Application->Terminated());  // it ends with the session, not before
@@ -162,15 +167,14 @@ TEST_F(MainWindow, CurveGoesOnDrawingWhileTheQuestionIsOpen)
     Show();
     Plot = {-70.0, 1.0, 200};
     double atOpen = 0, atClose = 0;
-    AnswerNextBox([&](QMessageBox& b) {
+    const auto answer = AnswerNextBox([&](QMessageBox& b) {
         atOpen = Plot.t;
-        Spin(100);
+        WaitUntil([&] { return Plot.t > atOpen + 10 * ParamStep; }, 10000);
         atClose = Plot.t;
         ::PressKey(b, Qt::Key_Escape);
     });
     Click(Form1->Button2);
-    EXPECT_GT(atClose, atOpen + 10 * 0.0872);
+    EXPECT_GT(atClose, atOpen + 10 * ParamStep);
     const double after = Plot.t;
-    Spin(20);
-    EXPECT_GT(Plot.t, after);  // and carries on from there
+    EXPECT_TRUE(WaitUntil([&] { return Plot.t > after; }, 10000));  // and carries on from there
 }

@@ -1,6 +1,7 @@
-// Test build only: a timer source the system refuses. It also answers the
-// error box that follows, printing what the box showed, so that the check can
-// run unattended.
+// Test build only: a timer source the system refuses, in place before the
+// entry routine builds the window. It also answers the error box that
+// follows, printing what the box showed, so that the check can run
+// unattended.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -9,7 +10,9 @@
 
 #include "platform/TimerSource.h"
 
-std::unique_ptr<TimerSource> OpenTimerSource(unsigned, std::function<void()>)
+namespace {
+
+std::unique_ptr<TimerSource> OpenRefusedTimerSource(unsigned, std::function<void()>)
 {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll] {
@@ -25,3 +28,7 @@ std::unique_ptr<TimerSource> OpenTimerSource(unsigned, std::function<void()>)
     poll->start(5);
     return nullptr;
 }
+
+const bool installed = (SetTimerSourceFactory(OpenRefusedTimerSource), true);
+
+}  // namespace

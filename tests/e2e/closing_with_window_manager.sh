@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Under a window manager, Alt+F4 asks the same question as "Konec": N keeps
 # the program running, Y ends it with exit code 0.
+#
+# Alt+F4 is the window manager's key: it closes the window the manager holds
+# active, so every press waits until the manager has made the main window its
+# active one (on a loaded machine that comes well after the X focus).
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 
@@ -11,11 +15,19 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 wait_until 10 "the window manager" wm_running
 start_program
 
+wm_active_window() {
+  local active
+  active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # //p')
+  [ -n "$active" ] && [ $((active)) -eq "$WIN" ]
+}
+
+wait_until 10 "the window manager to activate the main window" wm_active_window
 keys alt+F4
 expect_box Confirm
 keys n
 expect_box_closed Confirm
 
+wait_until 10 "the window manager to activate the main window again" wm_active_window
 keys alt+F4
 expect_box Confirm
 keys y

@@ -87,19 +87,26 @@ start_display() {
 window_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 window_gone() { ! window_shown "$1"; }
 
-# The main window's id and client origin: WIN, ORIGIN_X, ORIGIN_Y.
+# start_program [WRAPPER...]: starts the program (under WRAPPER, such as
+# valgrind, when given) and waits START_SECONDS (10) for its main window.
+# Sets the window's id and client origin: WIN, ORIGIN_X, ORIGIN_Y.
 start_program() {
-  "$PROGRAM" >"$WORK/program.log" 2>&1 &
+  "$@" "$PROGRAM" >"$WORK/program.log" 2>&1 &
   APP_PID=$!
   STARTED+=("$APP_PID")
-  wait_until 10 "the main window" window_shown '^Bernoulliova lemnisk'
+  wait_until "${START_SECONDS:-10}" "the main window" main_window_up
   WIN=$(xdotool search --onlyvisible --name '^Bernoulliova lemnisk' | head -n 1)
   local caption
   caption=$(xdotool getwindowname "$WIN")
   [ "$caption" = "Bernoulliova lemniskáta" ] || fail "window caption is '$caption'"
   eval "$(xdotool getwindowgeometry --shell "$WIN" | grep '^[XY]=')"
   ORIGIN_X=$X ORIGIN_Y=$Y
-  wait_until 5 "the keyboard focus in the main window" focus_on "$WIN"
+  wait_until "${START_SECONDS:-10}" "the keyboard focus in the main window" focus_on "$WIN"
+}
+
+main_window_up() {
+  program_running || fail "the program ended before its window was shown"
+  window_shown '^Bernoulliova lemnisk'
 }
 
 focus_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
@@ -123,14 +130,16 @@ click() {
   xdotool mousemove $((ORIGIN_X + $1 + $3 / 2)) $((ORIGIN_Y + $2 + $4 / 2)) click 1
 }
 
-# A box captioned CAPTION opens; afterwards keys go to it.
+# expect_box CAPTION [SECONDS]: a box captioned CAPTION opens within SECONDS
+# (10); afterwards keys go to it.
 expect_box() {
-  wait_until 5 "a box captioned '$1'" window_shown "^$1\$"
+  local seconds=${2:-10}
+  wait_until "$seconds" "a box captioned '$1'" window_shown "^$1\$"
   local box caption
   box=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
   caption=$(xdotool getwindowname "$box")
   [ "$caption" = "$1" ] || fail "box captioned '$caption', expected '$1'"   # the search ignores case
-  wait_until 5 "the keyboard focus in the box '$1'" focus_on "$box"
+  wait_until "$seconds" "the keyboard focus in the box '$1'" focus_on "$box"
 }
 
 # The box captioned CAPTION closes and the main window has the keyboard again.
@@ -200,7 +209,7 @@ black_extent() {
 # pixel that breaks the drawing rules on the way fails at once.
 expect_curve() {
   local deadline=$(($(date +%s%N) + $1 * 1000000000)) rc report
-  wait_until 5 "the axes" axes_shown
+  wait_until "$1" "the axes" axes_shown
   while :; do
     capture
     rc=0

@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/QtString.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 #include "platform/TApplication.h"
 
 TEST(ApplicationTitle, DerivedFromTheExecutableName)
@@ -65,7 +65,7 @@ TEST(ErrorBox, FullStopAppendedAfterCharactersAboveIt)
 TEST(HandleException, ShowsStopBoxAndTheLoopGoesOn)
 {
     SeenBox seen;
-    AnswerWithKey(Qt::Key_Return, &seen);
+    const auto answer = AnswerWithKey(Qt::Key_Return, &seen);
     bool ranAfter = false;
     Application->Call([] { throw EOverflow(); });
     QTimer::singleShot(0, [&] { ranAfter = true; });
@@ -77,7 +77,7 @@ TEST(HandleException, ShowsStopBoxAndTheLoopGoesOn)
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QStringList{"OK"});
 
-    AnswerWithKey(Qt::Key_Escape, &seen);
+    const auto answerAgain = AnswerWithKey(Qt::Key_Escape, &seen);
     Application->Call([] { throw std::runtime_error("not ours"); });
     EXPECT_EQ(seen.count, 2);
     EXPECT_EQ(seen.text, "not ours.");
@@ -88,7 +88,7 @@ TEST(ShowMessage, TitleCaptionNoIconOneOkButton)
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) {
         SCOPED_TRACE(key);
         SeenBox seen;
-        AnswerWithKey(key, &seen);
+        const auto answer = AnswerWithKey(key, &seen);
         ShowMessage(u"t musí být číslo.");
         EXPECT_EQ(seen.count, 1);
         EXPECT_EQ(seen.caption, "lemniskata");
@@ -102,7 +102,7 @@ TEST(ShowMessage, TitleCaptionNoIconOneOkButton)
 TEST(MessageDlg, ConfirmationLooksAsExpected)
 {
     SeenBox seen;
-    AnswerWithKey(Qt::Key_Escape, &seen);
+    const auto answer = AnswerWithKey(Qt::Key_Escape, &seen);
     MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0);
     EXPECT_EQ(seen.caption, "Confirm");
     EXPECT_EQ(seen.text, QString::fromUtf8("Opravdu chcete skončit?"));
@@ -140,7 +140,7 @@ TEST(MessageDlg, ButtonOrderDoesNotFollowTheDesktop)
 
     SeenBox seen;
     bool icons = true;
-    AnswerNextBox([&](QMessageBox& box) {
+    const auto answer = AnswerNextBox([&](QMessageBox& box) {
         Record(box, seen);
         const QList<QAbstractButton*> buttons = box.buttons();
         icons = std::any_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return !b->icon().isNull(); });
@@ -174,7 +174,7 @@ TEST(MessageDlg, EveryWayOfAnswering)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        AnswerNextBox(row.answer);
+        const auto answer = AnswerNextBox(row.answer);
         EXPECT_EQ(MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0), row.result);
     }
 }

@@ -61,22 +61,77 @@ TEST(CanvasLineTo, EndPointLeftOutInEveryDirection)
     }
 }
 
-TEST(CanvasLineTo, DiagonalAndShallowLines)
+// Sloped lines in every octant, each drawn both ways. At each step along the
+// longer axis the line takes the nearest pixel across; a tie (half way) goes
+// away from the start, so a line and its reverse can differ. Worked out by
+// hand from (10, 10): from the start i = 0..3 along the long axis, the exact
+// offset across is i * 2 / 4 = 0, 0.5, 1, 1.5, rounded 0, 1, 1, 2.
+TEST(CanvasLineTo, SlopedLinesInEveryOctantBothWays)
+{
+    struct Row {
+        TPoint from, to;
+        Pixels pen1;
+    };
+    const Row rows[] = {
+        // x-major, first and last octants
+        {{10, 10}, {14, 12}, {{10, 10}, {11, 11}, {12, 11}, {13, 12}}},
+        {{14, 12}, {10, 10}, {{14, 12}, {13, 11}, {12, 11}, {11, 10}}},
+        {{10, 10}, {14, 8}, {{10, 10}, {11, 9}, {12, 9}, {13, 8}}},
+        {{14, 8}, {10, 10}, {{14, 8}, {13, 9}, {12, 9}, {11, 10}}},
+        {{10, 10}, {6, 12}, {{10, 10}, {9, 11}, {8, 11}, {7, 12}}},
+        {{6, 12}, {10, 10}, {{6, 12}, {7, 11}, {8, 11}, {9, 10}}},
+        {{10, 10}, {6, 8}, {{10, 10}, {9, 9}, {8, 9}, {7, 8}}},
+        {{6, 8}, {10, 10}, {{6, 8}, {7, 9}, {8, 9}, {9, 10}}},
+        // y-major
+        {{10, 10}, {12, 14}, {{10, 10}, {11, 11}, {11, 12}, {12, 13}}},
+        {{12, 14}, {10, 10}, {{12, 14}, {11, 13}, {11, 12}, {10, 11}}},
+        {{10, 10}, {8, 14}, {{10, 10}, {9, 11}, {9, 12}, {8, 13}}},
+        {{8, 14}, {10, 10}, {{8, 14}, {9, 13}, {9, 12}, {10, 11}}},
+        {{10, 10}, {12, 6}, {{10, 10}, {11, 9}, {11, 8}, {12, 7}}},
+        {{12, 6}, {10, 10}, {{12, 6}, {11, 7}, {11, 8}, {10, 9}}},
+        {{10, 10}, {8, 6}, {{10, 10}, {9, 9}, {9, 8}, {8, 7}}},
+        {{8, 6}, {10, 10}, {{8, 6}, {9, 7}, {9, 8}, {10, 9}}},
+        // no ties: 0, 0.4, 0.8, 1.2, 1.6 across
+        {{10, 10}, {15, 12}, {{10, 10}, {11, 10}, {12, 11}, {13, 11}, {14, 12}}},
+        {{15, 12}, {10, 10}, {{15, 12}, {14, 12}, {13, 11}, {12, 11}, {11, 10}}},
+    };
+    for (const Row& row : rows) {
+        for (const int width : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "(" << row.from.X << "," << row.from.Y << ") to (" << row.to.X << ","
+                                            << row.to.Y << "), pen " << width);
+            Surface s;
+            s.canvas.Pen.Width = width;
+            s.canvas.MoveTo(row.from.X, row.from.Y);
+            s.canvas.LineTo(row.to.X, row.to.Y);
+            Pixels expected;
+            for (const auto& [x, y] : row.pen1)  // a 2-pixel pen: the point and the three up and left of it
+                for (int dy = 1 - width; dy <= 0; ++dy)
+                    for (int dx = 1 - width; dx <= 0; ++dx)
+                        expected.insert({x + dx, y + dy});
+            EXPECT_EQ(s.Painted(), expected);
+        }
+    }
+}
+
+// The same for one 2-pixel line written out in full.
+TEST(CanvasLineTo, TwoPixelPenSlopedLineInFull)
+{
+    Surface s;
+    s.canvas.Pen.Width = 2;
+    s.canvas.MoveTo(10, 10);
+    s.canvas.LineTo(14, 12);
+    EXPECT_EQ(s.Painted(), (Pixels{{9, 9}, {10, 9}, {9, 10}, {10, 10},      // (10, 10)
+                                   {10, 10}, {11, 10}, {10, 11}, {11, 11},  // (11, 11)
+                                   {11, 10}, {12, 10}, {11, 11}, {12, 11},  // (12, 11)
+                                   {12, 11}, {13, 11}, {12, 12}, {13, 12}}));  // (13, 12)
+}
+
+TEST(CanvasLineTo, Diagonal)
 {
     Surface s;
     s.canvas.MoveTo(2, 2);
     s.canvas.LineTo(7, 7);
     EXPECT_EQ(s.Painted(), (Pixels{{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}));
-
-    Surface shallow;
-    shallow.canvas.MoveTo(0, 0);
-    shallow.canvas.LineTo(8, 2);  // one pixel per column, the row changing at the quarter marks
-    const Pixels painted = shallow.Painted();
-    EXPECT_EQ(painted.size(), 8u);
-    for (const auto& [x, y] : painted) {
-        EXPECT_LT(x, 8);
-        EXPECT_NEAR(y, x / 4.0, 0.5 + 1e-9) << x;
-    }
 }
 
 TEST(CanvasLineTo, WidePenPaintsASquareAtEachPoint)

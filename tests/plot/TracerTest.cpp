@@ -3,6 +3,9 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/TImage.h"
@@ -88,10 +91,13 @@ TEST_F(Tracer, WorkedTraceFromMinus70)
             const QImage& bitmap = *single.Bitmap();
             const int left = std::min(row.moveTo.X, row.lineTo.X) - 1, right = std::max(row.moveTo.X, row.lineTo.X);
             const int top = std::min(row.moveTo.Y, row.lineTo.Y) - 1, bottom = std::max(row.moveTo.Y, row.lineTo.Y);
-            for (int y = 0; y < bitmap.height(); ++y)
-                for (int x = 0; x < bitmap.width(); ++x)
-                    if (bitmap.pixel(x, y) != qRgb(255, 255, 255))
+            for (int y = 0; y < bitmap.height(); ++y) {
+                for (int x = 0; x < bitmap.width(); ++x) {
+                    if (bitmap.pixel(x, y) != qRgb(255, 255, 255)) {
                         ASSERT_TRUE(x >= left && x <= right && y >= top && y <= bottom) << x << "," << y;
+                    }
+                }
+            }
         }
     }
 
@@ -119,42 +125,43 @@ TEST_F(Tracer, WorkedTraceFromMinus70)
     EXPECT_EQ(image.Canvas()->Pen.Width, 2);
 }
 
-// Every black pixel lies on the 2-pixel footprint of some segment of the
-// trace, and everything else is still white.
+// The black pixels of a whole curve are exactly the 2-pixel footprints of its
+// segments, worked out here apart from the canvas: at each step along the
+// longer axis the nearest pixel across, halves away from the segment's start,
+// the end point left out, and a 2 x 2 square up and left of each point.
 TEST_F(Tracer, PixelsAfterAWholeCurve)
 {
     Open(200, -70.0);
     const std::vector<Segment> trace = Run(3200);
-    std::vector<Segment> drawn;
-    for (const Segment& s : trace)
-        if (!(s.from == s.to))
-            drawn.push_back(s);
+    std::set<std::pair<int, int>> footprint;
+    for (const Segment& s : trace) {
+        const int dx = s.to.X - s.from.X, dy = s.to.Y - s.from.Y;
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        for (int i = 0; i < steps; ++i) {
+            const auto along = [&](int d) {  // i steps of d / steps, the half away from the start
+                const double exact = std::abs(double(i) * d / steps);
+                return (d < 0 ? -1 : 1) * int(std::floor(exact + 0.5));
+            };
+            const int x = s.from.X + along(dx), y = s.from.Y + along(dy);
+            for (const int px : {x - 1, x})
+                for (const int py : {y - 1, y})
+                    footprint.insert({px, py});
+        }
+    }
 
     const QImage& bitmap = *image.Bitmap();
-    int black = 0;
+    std::set<std::pair<int, int>> black;
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
             const QRgb p = bitmap.pixel(x, y);
             if (p == qRgb(255, 255, 255))
                 continue;
             ASSERT_EQ(p, qRgb(0, 0, 0)) << x << "," << y;
-            ++black;
-            // The pen square spans [x, x+1] x [y, y+1] around each line point.
-            bool near = false;
-            for (const Segment& s : drawn) {
-                const double ax = s.from.X, ay = s.from.Y, bx = s.to.X, by = s.to.Y;
-                const double px = x + 0.5, py = y + 0.5;
-                const double len2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
-                const double u = std::clamp(((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / len2, 0.0, 1.0);
-                if (std::hypot(px - (ax + u * (bx - ax)), py - (ay + u * (by - ay))) <= 1.6) {
-                    near = true;
-                    break;
-                }
-            }
-            ASSERT_TRUE(near) << x << "," << y;
+            black.insert({x, y});
         }
     }
-    EXPECT_GT(black, 1000);
+    EXPECT_GT(black.size(), 1000u);
+    EXPECT_EQ(black, footprint);
 }
 
 TEST_F(Tracer, NegativeScaleTurnsThePictureHalfARevolution)
