@@ -116,5 +116,6 @@ foreach(step desktop metainfo icon versions manpage package lintian)
   set_tests_properties(packaging.${step} PROPERTIES
     LABELS packaging SKIP_RETURN_CODE 77 TIMEOUT 120)
 endforeach()
-# lintian unpacks and reads the whole package; give it room on a busy machine.
-set_tests_properties(packaging.lintian PROPERTIES TIMEOUT 600)
+# lintian unpacks and reads the whole package, and the manual page check
+# builds a Czech locale; give both room on a busy machine.
+set_tests_properties(packaging.lintian packaging.manpage PROPERTIES TIMEOUT 600)

@@ -285,7 +285,21 @@ step_manpage() {
   found=$(MANPATH=$man LC_ALL=C man -w lemniskata 2>&1) || true
   [ "$found" = "$en" ] || fail "man lemniskata finds '$found', not the English page"
   found=$(MANPATH=$man man -L cs_CZ.UTF-8 -w lemniskata 2>&1) || true
-  [ "$found" = "$cs" ] || fail "man lemniskata under cs_CZ.UTF-8 finds '$found', not the Czech page"
+  [ "$found" = "$cs" ] || fail "man -L cs_CZ.UTF-8 lemniskata finds '$found', not the Czech page"
+  # A Czech user sets no option: man follows LANG, which only takes effect
+  # where the locale exists. Build it privately when the machine lacks it.
+  if have localedef && [ -f /usr/share/i18n/locales/cs_CZ ]; then
+    mkdir -p "$tmp/locale"
+    if localedef -i cs_CZ -f UTF-8 "$tmp/locale/cs_CZ.UTF-8" >/dev/null 2>&1 \
+       || [ -d "$tmp/locale/cs_CZ.UTF-8" ]; then
+      found=$(MANPATH=$man LOCPATH=$tmp/locale LC_ALL= LANGUAGE= LANG=cs_CZ.UTF-8 man -w lemniskata 2>&1) || true
+      [ "$found" = "$cs" ] || fail "man lemniskata with LANG=cs_CZ.UTF-8 finds '$found', not the Czech page"
+    else
+      skip "could not build the cs_CZ.UTF-8 locale; LANG not tried"
+    fi
+  else
+    skip "no locale sources (package locales); LANG=cs_CZ.UTF-8 not tried"
+  fi
 
   local text_en text_cs
   text_en=$(render_page "$en")
