@@ -1,38 +1,32 @@
 #include "platform/Pacing.h"
 
 #include <algorithm>
-#include <vector>
 
-namespace {
+#include "platform/TApplication.h"
 
-unsigned long drawings = 0;
-std::vector<Sleeper*> sleepers;
-
-}  // namespace
-
-void NoteDrawing()
+void Pacing::NoteDrawing()
 {
-    ++drawings;
-    if (sleepers.empty())
+    ++drawings_;
+    if (sleepers_.empty())
         return;
-    const std::vector<Sleeper*> waking = std::move(sleepers);
-    sleepers.clear();
+    const std::vector<Sleeper*> waking = std::move(sleepers_);
+    sleepers_.clear();
     for (Sleeper* sleeper : waking)
         sleeper->DrawingResumed();
 }
 
-unsigned long DrawingCount()
+void Pacing::WakeOnDrawing(Sleeper& sleeper)
 {
-    return drawings;
+    if (std::find(sleepers_.begin(), sleepers_.end(), &sleeper) == sleepers_.end())
+        sleepers_.push_back(&sleeper);
 }
 
-void WakeOnDrawing(Sleeper& sleeper)
+void Pacing::ForgetSleeper(Sleeper& sleeper)
 {
-    if (std::find(sleepers.begin(), sleepers.end(), &sleeper) == sleepers.end())
-        sleepers.push_back(&sleeper);
+    std::erase(sleepers_, &sleeper);
 }
 
-void ForgetSleeper(Sleeper& sleeper)
+Pacing* ApplicationPacing()
 {
-    std::erase(sleepers, &sleeper);
+    return Application ? &Application->pacing_ : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/Pacing.h"
 #include "platform/TComponent.h"
 #include "platform/TForm.h"
 
@@ -49,10 +50,13 @@ public:
     void WindowDestroyed(const void* window);
 
 private:
+    friend Pacing* ApplicationPacing();
+
     String title_;
     TForm* mainForm_ = nullptr;
     const void* focusedWindow_ = nullptr;
     bool terminated_ = false;
+    Pacing pacing_;  // whether the timers' ticks draw
     std::unique_ptr<QObject> session_;     // the session manager's requests
     std::unique_ptr<QObject> sessionEnd_;  // ends the program when the session does
 };

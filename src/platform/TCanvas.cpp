@@ -4,7 +4,17 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/Pacing.h"
+
 namespace {
+
+// Every drawing operation counts as drawing for the timers, whether or not
+// it changes a pixel: a tracer that draws zero-length segments is drawing.
+void NoteDrawing()
+{
+    if (Pacing* pacing = ApplicationPacing())
+        pacing->NoteDrawing();
+}
 
 using i64 = std::int64_t;
 using i128 = __int128;
@@ -25,10 +35,15 @@ struct Bounds {
 
 TCanvas::TCanvas(QImage& bitmap, ChangedFn changed) : bitmap_(bitmap), changed_(std::move(changed)) {}
 
-void TCanvas::MoveTo(int X, int Y) { penPos_ = {X, Y}; }
+void TCanvas::MoveTo(int X, int Y)
+{
+    NoteDrawing();
+    penPos_ = {X, Y};
+}
 
 void TCanvas::LineTo(int X, int Y)
 {
+    NoteDrawing();
     const TPoint from = penPos_;
     penPos_ = {X, Y};
 
@@ -88,6 +103,7 @@ void TCanvas::LineTo(int X, int Y)
 
 void TCanvas::FillRect(const TRect& rect)
 {
+    NoteDrawing();
     const int l = std::max(rect.Left, 0), t = std::max(rect.Top, 0);
     const int r = std::min(rect.Right, bitmap_.width()), b = std::min(rect.Bottom, bitmap_.height());
     if (r <= l || b <= t)

@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/Pacing.h"
 
 namespace {
 
@@ -74,7 +73,6 @@ void TImage::Refresh()
 
 TCanvas* TImage::Canvas()
 {
-    NoteDrawing();
     if (!canvas_) {
         bitmap_ = std::make_unique<QImage>(Width(), Height(), QImage::Format_RGB32);
         bitmap_->fill(Qt::white);

@@ -21,24 +21,35 @@ namespace {
 // thousand idle wake-ups a second cost a desktop more than they are worth.
 class Pacer final : private Sleeper {
 public:
+    // Paced by the application in force when the timer is armed; a timer
+    // armed with none keeps its interval.
     Pacer(unsigned intervalMs, std::function<void()> tick, std::function<void(unsigned)> setPace)
-        : interval_(intervalMs), tick_(std::move(tick)), setPace_(std::move(setPace))
+        : interval_(intervalMs),
+          tick_(std::move(tick)),
+          setPace_(std::move(setPace)),
+          pacing_(ApplicationPacing()),
+          drawingsSeen_(pacing_ ? pacing_->DrawingCount() : 0)
     {
     }
 
-    ~Pacer() { ForgetSleeper(*this); }
+    ~Pacer()
+    {
+        if (pacing_)
+            pacing_->ForgetSleeper(*this);
+    }
 
     // Whether anything drew since the tick before is settled first: the tick
     // itself comes last, since a handler may stop its own timer.
     void Tick()
     {
-        if (const unsigned long drawings = DrawingCount(); drawings != drawingsSeen_) {
-            drawingsSeen_ = drawings;
-            quietTicks_ = 0;
-        } else if (++quietTicks_ == TimerSource::QuietTicksBeforeIdle && interval_ < TimerSource::IdlePaceMs) {
-            idle_ = true;
-            WakeOnDrawing(*this);
-            setPace_(TimerSource::IdlePaceMs);
+        if (pacing_) {
+            if (const unsigned long drawings = pacing_->DrawingCount(); drawings != drawingsSeen_) {
+                drawingsSeen_ = drawings;
+                quietTicks_ = 0;
+            } else if (++quietTicks_ == TimerSource::QuietTicksBeforeIdle && interval_ < TimerSource::IdlePaceMs) {
+                pacing_->WakeOnDrawing(*this);
+                setPace_(TimerSource::IdlePaceMs);
+            }
         }
         tick_();
     }
@@ -46,7 +57,6 @@ public:
 private:
     void DrawingResumed() override
     {
-        idle_ = false;
         quietTicks_ = 0;
         setPace_(interval_);
     }
@@ -54,9 +64,9 @@ private:
     const unsigned interval_;
     std::function<void()> tick_;
     std::function<void(unsigned)> setPace_;
-    unsigned long drawingsSeen_ = DrawingCount();
+    Pacing* const pacing_;
+    unsigned long drawingsSeen_;
     unsigned quietTicks_ = 0;
-    bool idle_ = false;
 };
 
 #ifdef __linux__

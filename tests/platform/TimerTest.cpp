@@ -147,20 +147,24 @@ TEST(Timer, ATickMayStopItsOwnTimer)
     EXPECT_EQ(ticks, 1);
 }
 
-// The source behind the timer: ticks that ask for no drawing surface slow it
-// down to the idle pace; a tick that draws, or drawing anywhere else, brings
-// back the interval at once, and ticks that draw keep it. Pace() reads what
-// the underlying timer is really armed with.
+// The source behind the timer: ticks that draw nothing slow it down to the
+// idle pace; a tick that draws, or drawing anywhere else, brings back the
+// interval at once, and ticks that draw keep it. Asking for the canvas or
+// reading its pixels is not drawing. Pace() reads what the underlying timer
+// is really armed with.
 TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
 {
     TImage image(nullptr);
     image.SetBounds(0, 0, 8, 8);
+    TCanvas& canvas = *image.Canvas();
     int ticks = 0;
     bool draw = false;
     const auto tick = [&] {
         ++ticks;
         if (draw)
-            image.Canvas();
+            canvas.LineTo(ticks % 8, 3);
+        else
+            (void)image.Canvas()->Pixel(1, 1);
     };
     std::unique_ptr<TimerSource> source = OpenTimerSource(1, tick);
     ASSERT_TRUE(source);
@@ -186,11 +190,19 @@ TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
     ASSERT_TRUE(ticksMore(2 * quiet));
     EXPECT_EQ(source->Pace(), 1u);
 
-    draw = false;  // idle again, then drawing outside any tick
-    ASSERT_TRUE(ticksMore(quiet + 1));
-    EXPECT_EQ(source->Pace(), idle);
-    image.Canvas();
-    EXPECT_EQ(source->Pace(), 1u);
+    // idle again, then each drawing operation outside any tick
+    draw = false;
+    const std::function<void()> operations[] = {
+        [&] { canvas.MoveTo(2, 2); },
+        [&] { canvas.LineTo(2, 2); },  // changes no pixel, but is drawing
+        [&] { canvas.FillRect({0, 0, 1, 1}); },
+    };
+    for (const auto& operation : operations) {
+        ASSERT_TRUE(ticksMore(quiet + 1));
+        EXPECT_EQ(source->Pace(), idle);
+        operation();
+        EXPECT_EQ(source->Pace(), 1u);
+    }
 
     // an interval no finer than the idle pace is left alone
     source = OpenTimerSource(idle + 1, tick);
