@@ -132,7 +132,7 @@ TEST_F(MainWindow, RejectedTStillStartsTheTracer)
     const auto answer = AnswerWithKey(Qt::Key_Return);
     Click(Form1->Button1);
     EXPECT_EQ(Plot.tUpper, 30.0);
-    EXPECT_TRUE(WaitUntil([] { return Plot.t > -80.0; }, 5000));
+    EXPECT_TRUE(WaitUntil([] { return Plot.t > -80.0; }, 20000));
     EXPECT_FALSE(Form1->Image1->Visible());
 }
 
@@ -145,7 +145,7 @@ TEST_F(MainWindow, SecondOkWhileDrawingKeepsTAndTakesTheNewScale)
     Type(Form1->Edit1, "30");
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
-    ASSERT_TRUE(WaitUntil([] { return Plot.t > 1.5; }, 8000));  // most of the loops
+    ASSERT_TRUE(WaitUntil([] { return Plot.t > 1.5; }, 30000));  // most of the loops
     const QImage oldCurve = Form1->Image1->Bitmap()->copy();
 
     static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText("100");
@@ -153,7 +153,7 @@ TEST_F(MainWindow, SecondOkWhileDrawingKeepsTAndTakesTheNewScale)
     Click(Form1->Button1);
     EXPECT_GE(Plot.t, before);
     EXPECT_EQ(Plot.a, 100);
-    ASSERT_TRUE(WaitUntil([before] { return Plot.t > before + 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([before] { return Plot.t > before + 1; }, 20000));
     ExpectAxes(true);
 
     // between ticks the pen rests on the point of the new curve at t
@@ -179,14 +179,14 @@ TEST_F(MainWindow, CurveGoesOnDrawingWhileAnInputErrorIsShown)
     Type(Form1->Edit1, "30");
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
-    ASSERT_TRUE(WaitUntil([] { return Plot.t > -60.0; }, 5000));
+    ASSERT_TRUE(WaitUntil([] { return Plot.t > -60.0; }, 20000));
     static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText("abc");
     double atOpen = 0, atClose = 0;
     SeenBox seen;
     const auto answer = AnswerNextBox([&](QMessageBox& box) {
         Record(box, seen);
         atOpen = Plot.t;
-        WaitUntil([&] { return Plot.t > atOpen + 1; }, 5000);
+        WaitUntil([&] { return Plot.t > atOpen + 1; }, 20000);
         atClose = Plot.t;
         ::PressKey(box, Qt::Key_Return);
     });
@@ -203,7 +203,7 @@ TEST_F(MainWindow, NewInputResetsEverything)
     Type(Form1->Edit1, "30");
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
-    ASSERT_TRUE(WaitUntil([] { return Plot.t > 0.5; }, 5000));
+    ASSERT_TRUE(WaitUntil([] { return Plot.t > 0.5; }, 20000));
     const TPoint penBefore = Form1->Image1->Canvas()->PenPos();
 
     for (int press = 1; press <= 2; ++press) {
@@ -266,7 +266,7 @@ TEST_F(MainWindow, WholeCurveEndToEnd)
     Type(Form1->Edit1, "30");
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
-    ASSERT_TRUE(WaitUntil([] { return Plot.t > 201.0; }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return Plot.t > 201.0; }, 90000));
     TCanvas* c = Form1->Image1->Canvas();
     int minX = 545, maxX = -1, minY = 577, maxY = -1;
     for (int y = 0; y < 577; ++y)

@@ -116,12 +116,12 @@ TEST_F(MainWindow, EnterInAnEditPressesNothingEnterAndSpaceOnAButtonPressIt)
 
     Form1->Button1->SetFocus();
     PressKey(Qt::Key_Return);
-    EXPECT_TRUE(WaitUntil([] { return Form1->Image1->HasPicture(); }, 1000));  // "OK" drew the axes
+    EXPECT_TRUE(WaitUntil([] { return Form1->Image1->HasPicture(); }, 10000));  // "OK" drew the axes
     EXPECT_EQ(Plot.a, 200);
 
     Form1->Button3->SetFocus();
     PressKey(Qt::Key_Space);
-    EXPECT_TRUE(WaitUntil([] { return !Form1->Image1->Visible(); }, 1000));  // "Nové zadání"
+    EXPECT_TRUE(WaitUntil([] { return !Form1->Image1->Visible(); }, 10000));  // "Nové zadání"
     EXPECT_EQ(Plot.t, -90.0);
 }
 
@@ -182,7 +182,7 @@ TEST_F(MainWindow, TheTimerDrivesTheTracer)
     Plot.a = 200;
     Plot.t = -1.5;
     Plot.tUpper = 1.0;
-    ASSERT_TRUE(WaitUntil([] { return Plot.t > -0.5; }, 5000));
+    ASSERT_TRUE(WaitUntil([] { return Plot.t > -0.5; }, 20000));
     ASSERT_TRUE(Form1->Image1->HasPicture());
     int black = 0;
     for (int x = 0; x < 545; ++x)

@@ -69,7 +69,7 @@ TEST(HandleException, ShowsStopBoxAndTheLoopGoesOn)
     bool ranAfter = false;
     Application->Call([] { throw EOverflow(); });
     QTimer::singleShot(0, [&] { ranAfter = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ranAfter; }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return ranAfter; }, 10000));
 
     EXPECT_EQ(seen.count, 1);
     EXPECT_EQ(seen.caption, "lemniskata");

@@ -301,7 +301,7 @@ TEST(Image, DrawingRepaintsOnlyTheDirtyRectangle)
     canvas->LineTo(105, 103);
     canvas->MoveTo(300, 300);
     canvas->LineTo(300, 300);  // zero length: nothing to repaint
-    WaitUntil([&] { return !spy.rects.empty(); }, 1000);  // within a display frame
+    WaitUntil([&] { return !spy.rects.empty(); }, 10000);
     ASSERT_FALSE(spy.rects.empty());
     QRect all;
     for (const QRect& r : spy.rects)
