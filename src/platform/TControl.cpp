@@ -53,11 +53,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
 {
     // The edges are scaled, not the sizes, so that controls that meet at 96
     // pixels per inch still meet.
-    const int ppi = ScalingForm() ? ScalingForm()->PixelsPerInch() : TForm::DesignPixelsPerInch;
-    const int l = MulDiv(left, ppi, TForm::DesignPixelsPerInch);
-    const int t = MulDiv(top, ppi, TForm::DesignPixelsPerInch);
-    widget_->setGeometry(l, t, MulDiv(left + width, ppi, TForm::DesignPixelsPerInch) - l,
-                         MulDiv(top + height, ppi, TForm::DesignPixelsPerInch) - t);
+    const int l = Scaled(left), t = Scaled(top);
+    widget_->setGeometry(l, t, Scaled(left + width) - l, Scaled(top + height) - t);
     NotifySiblings();
     if (TForm* form = ParentForm())
         form->ControlsChanged();

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QStyle>
 #include <map>
 
 #include "app/FormFixture.h"
@@ -42,6 +43,7 @@ struct Shown {
     QRect geometry;
     QString family;
     int pixelSize;
+    QColor text;
     bool operator==(const Shown&) const = default;
 };
 
@@ -51,7 +53,8 @@ std::map<std::string, Shown> Controls()
     for (TComponent* c : Form1->Components())
         if (auto* control = dynamic_cast<TControl*>(c))
             if (QWidget* w = control->Widget())
-                shown[control->Name] = {w->geometry(), QFontInfo(w->font()).family(), w->font().pixelSize()};
+                shown[control->Name] = {w->geometry(), QFontInfo(w->font()).family(), w->font().pixelSize(),
+                                         w->palette().color(QPalette::WindowText)};
     return shown;
 }
 
@@ -120,6 +123,11 @@ TEST_F(MainWindow, DesktopFontsAndThemesChangeNoControl)
              f.setPixelSize(20);
              f.setStretch(QFont::Expanded);
              QApplication::setFont(f);
+         }},
+        // A theme that is switched anew: its style and palette.
+        {"style and palette", [&] {
+             QApplication::setStyle(QStringLiteral("Fusion"));
+             QApplication::setPalette(QApplication::style()->standardPalette());
          }},
         // A desktop theme (KDE's, say) also sets fonts for classes of widgets.
         {"fonts of widget classes", [&] {
