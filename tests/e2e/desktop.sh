@@ -60,16 +60,16 @@ text_extent() {
 # field's columns or the drawing area. Needs BACKGROUND and a screenshot
 # taken before anything is drawn.
 expect_labels_clear() {
-  local count left top right bottom group
+  local count right group
   # The t prompt (window rows 248-263) ends before the t field at x = 312,
   # whose frame may blend into the columns just left of it. The group box
   # has a shade of its own.
   group=$(probe pixel "$SHOT" $((ORIGIN_X + 250)) $((ORIGIN_Y + 330)))
-  read -r count left top right bottom < <(text_extent 64 248 244 16 "$group")
+  read -r count _ _ right _ < <(text_extent 64 248 244 16 "$group")
   [ "$count" -gt 100 ] || fail "the t prompt shows no text"
   [ "$right" -lt 243 ] || fail "the t prompt runs into the t field (text up to x = $((64 + right)))"
   # The note under the group box (rows 424-437) ends before the drawing area.
-  read -r count left top right bottom < <(text_extent 16 424 416 14)
+  read -r count _ < <(text_extent 16 424 416 14)
   [ "$count" -gt 100 ] || fail "the note under the group box shows no text"
   # Nothing but the background in the drawing area's rectangle.
   probe uniform "$SHOT" $((ORIGIN_X + AREA_X)) $((ORIGIN_Y + AREA_Y)) "$AREA_W" "$AREA_H" "$BACKGROUND" >/dev/null ||

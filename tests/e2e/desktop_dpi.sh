@@ -54,10 +54,11 @@ fractional_area_drawn() {
   x=$(sc 432) y=$(sc 40) w=$(($(sc 977) - $(sc 432))) h=$(($(sc 617) - $(sc 40)))
   read -r count left top right bottom < <(probe extent "$SHOT" $((ORIGIN_X + x)) $((ORIGIN_Y + y)) "$w" "$h" ffff00)
   [ "$count" -gt 0 ] || return 1
-  for pair in "$left $(sc 10)" "$right $(($(sc 535) - 1))" "$top $(sc 10)" "$bottom $((h - 1))"; do
-    set -- $pair
-    [ $(($1 - $2)) -ge -2 ] && [ $(($1 - $2)) -le 2 ] || fail "axes end at $left,$top-$right,$bottom of ${w}x$h"
-  done
+  near() { [ $(($1 - $2)) -ge -2 ] && [ $(($1 - $2)) -le 2 ]; }
+  if ! near "$left" "$(sc 10)" || ! near "$right" $(($(sc 535) - 1)) || ! near "$top" "$(sc 10)" ||
+    ! near "$bottom" $((h - 1)); then
+    fail "axes end at $left,$top-$right,$bottom of ${w}x$h"
+  fi
   read -r count left top right bottom < <(probe extent "$SHOT" $((ORIGIN_X + x)) $((ORIGIN_Y + y)) "$w" "$h" 000000)
   [ "$count" -gt 200 ]
 }
@@ -70,8 +71,9 @@ for DPI in 120 144 192; do
   unset QT_ENABLE_HIGHDPI_SCALING
   start_program
   size=$(client_size)
-  [ "${size%x*}" -ge $(($(sc 987) - 1)) ] && [ "${size%x*}" -le $(sc 987) ] ||
+  if [ "${size%x*}" -lt $(($(sc 987) - 1)) ] || [ "${size%x*}" -gt "$(sc 987)" ]; then
     fail "at $DPI dpi Qt's window is $size, not 987 x 643 magnified"
+  fi
   expect_scaled_labels_clear
   draw_by_keyboard
   if [ "$DPI" = 192 ]; then
