@@ -49,31 +49,34 @@ stop_program() {
   wait_until 5 "the main window to go" window_gone '^Bernoulliova lemnisk'
 }
 
-# text_extent X Y W H [BACKGROUND]: "count left top right bottom" of the
-# pixels in that client rectangle of the last screenshot that are not the
-# background (the window's, unless given).
+# text_extent X Y W H BACKGROUND: "count left top right bottom" of the pixels
+# in that client rectangle of the last screenshot that are not BACKGROUND.
 text_extent() {
-  probe extent "$SHOT" $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) "$3" "$4" "!${5:-$BACKGROUND}"
+  probe extent "$SHOT" $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) "$3" "$4" "!$5"
 }
 
-# expect_labels_clear: the labels show their text, and none runs into the t
-# field's columns or the drawing area. Needs BACKGROUND and a screenshot
-# taken before anything is drawn.
-expect_labels_clear() {
-  local count right group
-  # The t prompt (window rows 248-263) ends before the t field at x = 312,
-  # whose frame may blend into the columns just left of it. The group box
-  # has a shade of its own.
+# labels_clear: in a new screenshot, the labels show their text, and none
+# runs into the t field's columns or the drawing area, which has no picture
+# yet. False, too, while the window is not yet painted.
+labels_clear() {
+  capture
+  local background group count right
+  background=$(probe pixel "$SHOT" $((ORIGIN_X + BACKGROUND_X)) $((ORIGIN_Y + BACKGROUND_Y)))
+  # The group box has a shade of its own.
   group=$(probe pixel "$SHOT" $((ORIGIN_X + 250)) $((ORIGIN_Y + 330)))
+  # The t prompt (window rows 248-263) ends before the t field at x = 312,
+  # whose frame may blend into the columns just left of it.
   read -r count _ _ right _ < <(text_extent 64 248 244 16 "$group")
-  [ "$count" -gt 100 ] || fail "the t prompt shows no text"
-  [ "$right" -lt 243 ] || fail "the t prompt runs into the t field (text up to x = $((64 + right)))"
-  # The note under the group box (rows 424-437) ends before the drawing area.
-  read -r count _ < <(text_extent 16 424 416 14)
-  [ "$count" -gt 100 ] || fail "the note under the group box shows no text"
-  # Nothing but the background in the drawing area's rectangle.
-  probe uniform "$SHOT" $((ORIGIN_X + AREA_X)) $((ORIGIN_Y + AREA_Y)) "$AREA_W" "$AREA_H" "$BACKGROUND" >/dev/null ||
-    fail "a label's text runs into the drawing area"
+  [ "$count" -gt 100 ] && [ "$right" -lt 243 ] || return 1
+  # The note under the group box (rows 424-437) shows its text ...
+  read -r count _ < <(text_extent 16 424 416 14 "$background")
+  [ "$count" -gt 100 ] || return 1
+  # ... and neither it nor any other label reaches into the drawing area.
+  probe uniform "$SHOT" $((ORIGIN_X + AREA_X)) $((ORIGIN_Y + AREA_Y)) "$AREA_W" "$AREA_H" "$background" >/dev/null
+}
+
+expect_labels_clear() {
+  wait_until 10 "the labels to show their text clear of the t field and the drawing area" labels_clear
 }
 
 # draw_by_keyboard: t 30, a 200, "OK", all from the keyboard, and the curve

@@ -14,23 +14,25 @@ source "$(dirname "$0")/desktop.sh"
 # sc LENGTH: a 96-dpi length at DPI, rounded to the nearest pixel.
 sc() { echo $((($1 * DPI * 2 + 96) / 192)); }
 
-# The labels against the t field and the drawing area, in the layout scaled
-# to DPI; the drawing area has no picture yet.
-expect_scaled_labels_clear() {
+# labels_clear, in the layout scaled to DPI.
+scaled_labels_clear() {
   capture
-  BACKGROUND=$(probe pixel "$SHOT" $((ORIGIN_X + $(sc 420))) $((ORIGIN_Y + $(sc 630))))
-  local count left top right bottom edit width group
+  local background group count right edit width
+  background=$(probe pixel "$SHOT" $((ORIGIN_X + $(sc 420))) $((ORIGIN_Y + $(sc 630))))
+  group=$(probe pixel "$SHOT" $((ORIGIN_X + $(sc 250))) $((ORIGIN_Y + $(sc 330))))
   edit=$(sc 312)
   width=$((edit - 4 - $(sc 64)))
-  group=$(probe pixel "$SHOT" $((ORIGIN_X + $(sc 250))) $((ORIGIN_Y + $(sc 330))))
-  read -r count left top right bottom < <(text_extent "$(sc 64)" "$(sc 248)" "$width" "$(sc 16)" "$group")
-  [ "$count" -gt 100 ] || fail "the t prompt shows no text"
-  [ "$right" -lt $((width - 1)) ] || fail "the t prompt runs into the t field"
-  read -r count left top right bottom < <(text_extent "$(sc 16)" "$(sc 424)" $(($(sc 432) - $(sc 16) - 2)) "$(sc 14)")
-  [ "$count" -gt 100 ] || fail "the note under the group box shows no text"
+  read -r count _ _ right _ < <(text_extent "$(sc 64)" "$(sc 248)" "$width" "$(sc 16)" "$group")
+  [ "$count" -gt 100 ] && [ "$right" -lt $((width - 1)) ] || return 1
+  read -r count _ < <(text_extent "$(sc 16)" "$(sc 424)" $(($(sc 432) - $(sc 16) - 2)) "$(sc 14)" "$background")
+  [ "$count" -gt 100 ] || return 1
   probe uniform "$SHOT" $((ORIGIN_X + $(sc 432) + 1)) $((ORIGIN_Y + $(sc 40) + 1)) \
-    $(($(sc 977) - $(sc 432) - 2)) $(($(sc 617) - $(sc 40) - 2)) "$BACKGROUND" >/dev/null ||
-    fail "something shows in the drawing area before anything is drawn"
+    $(($(sc 977) - $(sc 432) - 2)) $(($(sc 617) - $(sc 40) - 2)) "$background" >/dev/null
+}
+
+expect_scaled_labels_clear() {
+  wait_until 10 "the labels at $DPI dpi to show their text clear of the t field and the drawing area" \
+    scaled_labels_clear
 }
 
 client_size() { xdotool getwindowgeometry "$WIN" | sed -n 's/^ *Geometry: //p'; }

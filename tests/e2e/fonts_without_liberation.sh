@@ -14,7 +14,6 @@ for rejected in "Liberation Sans" "Liberation Sans|Arimo|Nimbus Sans|Nimbus Sans
   fonts_without "${families[@]}"
   echo "without $rejected, fontconfig's sans-serif is $(fc-match -f '%{family}' sans-serif)"
   start_program
-  BACKGROUND=$(window_background)
   expect_labels_clear
   draw_by_keyboard
   expect_curve 20 200 -70

@@ -29,13 +29,28 @@ theme_font() {
   mv "$XDG_CONFIG_HOME/qt6ct/qt6ct.conf.new" "$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"
 }
 
+# settled_shot FILE: the window once two screenshots in a row agree (the box
+# that was over it has gone and it is painted again).
+settled() {
+  window_shot "$WORK/previous.png"
+  window_shot "$1"
+  same_picture "$WORK/previous.png" "$1" 2>/dev/null
+}
+settled_shot() { wait_until 10 "the window to settle" settled "$1"; }
+
+# like_plain NAME: the window, once settled, is the one without a theme.
+like_plain() {
+  settled_shot "$WORK/$1.png"
+  same_picture "$WORK/plain.png" "$WORK/$1.png"
+}
+
 start_display
 
 # Without a theme.
 start_program
 keys Tab
 plain_box=$(refusal_box_size)
-window_shot "$WORK/plain.png"
+settled_shot "$WORK/plain.png"
 stop_program
 
 # qt6ct with a wider face at start.
@@ -45,12 +60,10 @@ start_program
 keys Tab
 themed_box=$(refusal_box_size)
 [ "$themed_box" != "$plain_box" ] || fail "the theme's font did not reach the application (box $themed_box)"
-window_shot "$WORK/themed.png"
-same_picture "$WORK/plain.png" "$WORK/themed.png" || fail "the theme's font changed the window"
+like_plain themed || fail "the theme's font changed the window"
 
 # The user picks another font while the program runs.
 theme_font "DejaVu Serif" 20
 box_changed() { [ "$(refusal_box_size)" != "$themed_box" ]; }
 wait_until 20 "the new theme font to reach the application" box_changed
-window_shot "$WORK/swapped.png"
-same_picture "$WORK/plain.png" "$WORK/swapped.png" || fail "the theme's new font changed the window"
+like_plain swapped || fail "the theme's new font changed the window"
