@@ -5,28 +5,18 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QSessionManager>
 #include <QTimer>
 
 #include "platform/ModalBox.h"
 #include "platform/QtString.h"
+#include "platform/Typeface.h"
 #include "rtl/SysUtils.h"
 
 TApplication* Application = nullptr;
 
 namespace {
-
-// The window's typeface where it exists, otherwise a plain sans-serif one.
-// (Looked up in the list of installed families: asking for each name by
-// itself runs fontconfig's substitution rules once more for every name.)
-QString UiFamily()
-{
-    const QStringList installed = QFontDatabase::families();
-    for (const char* name : {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"})
-        if (installed.contains(QLatin1String(name), Qt::CaseInsensitive))
-            return QString::fromLatin1(name);
-    return QStringLiteral("Sans Serif");
-}
 
 // Installed once the user has agreed to end the session.
 class SessionEnd final : public QObject {
@@ -47,6 +37,45 @@ private:
 };
 
 }  // namespace
+
+QString PreferredFamily(const QStringList& installed)
+{
+    for (const char* name : {"MS Sans Serif", "Liberation Sans", "Arimo", "Nimbus Sans", "Nimbus Sans L"}) {
+        const QLatin1String wanted(name);
+        for (const QString& family : installed) {
+            // A face offered by several foundries is listed once per foundry: "Nimbus Sans [urw]".
+            const qsizetype foundry = family.indexOf(QLatin1String(" ["));
+            const QStringView bare = QStringView(family).first(foundry < 0 ? family.size() : foundry);
+            if (bare.compare(wanted, Qt::CaseInsensitive) == 0)
+                return QString(wanted);
+        }
+    }
+    return {};
+}
+
+// (Looked up in the list of installed families: asking for each name by
+// itself runs fontconfig's substitution rules once more for every name.)
+QString UiFamily()
+{
+    static const QString family = [] {
+        QString preferred = PreferredFamily(QFontDatabase::families());
+        if (!preferred.isEmpty())
+            return preferred;
+        QFont sans(QStringLiteral("Sans Serif"));
+        sans.setStyleHint(QFont::SansSerif);
+        return QFontInfo(sans).family();
+    }();
+    return family;
+}
+
+QFont WindowFont(int pixelSize)
+{
+    QFont font(UiFamily());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
 
 String DefaultTitle(std::u16string_view exePath)
 {
@@ -75,6 +104,8 @@ TApplication::TApplication(std::u16string_view exePath) : TComponent(nullptr), t
     QApplication::setApplicationName(ToQString(title_));
     QGuiApplication::setDesktopFileName(QStringLiteral("lemniskata"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The window has a font of its own (WindowFont); the message boxes take
+    // the application's, which starts in the same face and height.
     QFont font = QApplication::font();
     font.setFamily(UiFamily());
     font.setPixelSize(11);

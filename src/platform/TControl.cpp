@@ -2,9 +2,22 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/TForm.h"
+#include "platform/Typeface.h"
+
+namespace {
+
+// length × numerator ÷ denominator, rounded half away from zero.
+int MulDiv(int length, int numerator, int denominator)
+{
+    return int(std::lround(double(length) * numerator / denominator));
+}
+
+}  // namespace
 
 
 TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner), widget_(widget) {}
@@ -30,15 +43,46 @@ void TControl::SetParent(TWinControl* parent)
         return;
     widget_->setParent(parent ? parent->ClientWidget() : nullptr);
     widget_->setVisible(visible_ && parent);
+    NotifySiblings();
+    SiblingsChanged();
     if (TForm* form = ParentForm())
         form->ControlsChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    widget_->setGeometry(left, top, width, height);
+    // The edges are scaled, not the sizes, so that controls that meet at 96
+    // pixels per inch still meet.
+    const int l = Scaled(left), t = Scaled(top);
+    widget_->setGeometry(l, t, Scaled(left + width) - l, Scaled(top + height) - t);
+    NotifySiblings();
     if (TForm* form = ParentForm())
         form->ControlsChanged();
+}
+
+void TControl::NotifySiblings()
+{
+    if (!parent_)
+        return;
+    for (TControl* sibling : std::vector<TControl*>(parent_->controls_))
+        if (sibling != this)
+            sibling->SiblingsChanged();
+}
+
+int TControl::Scaled(int length) const
+{
+    const TForm* form = ScalingForm();
+    return form ? MulDiv(length, form->PixelsPerInch(), TForm::DesignPixelsPerInch) : length;
+}
+
+// The window itself, the one the control sits in, or the one it is built for.
+const TForm* TControl::ScalingForm() const
+{
+    if (const auto* form = dynamic_cast<const TForm*>(this))
+        return form;
+    if (const TForm* form = ParentForm())
+        return form;
+    return dynamic_cast<const TForm*>(Owner());
 }
 
 int TControl::Left() const { return widget_->x(); }
@@ -61,20 +105,51 @@ void TControl::Refresh() { widget_->repaint(); }
 
 void TControl::SetFontHeight(int height)
 {
-    // Only the size is set here; the face comes from the parent, as does the
-    // whole font of a control that sets none of its own.
+    if (height == fontHeight_)
+        return;
+    fontHeight_ = height;
+    ApplyFont();
+}
+
+void TControl::SetFontStretch(int stretch)
+{
+    if (stretch == fontStretch_)
+        return;
+    fontStretch_ = stretch;
+    ApplyFont();
+}
+
+void TControl::ApplyFont()
+{
+    // A window's font is wholly its own. A control sets only its height and
+    // stretch; the rest, the face above all, comes from its parent, as does
+    // the whole font of a control that sets none of its own.
+    const int pixels = Scaled(std::abs(fontHeight_));
     QFont font;
-    font.setPixelSize(height < 0 ? -height : height);
+    if (dynamic_cast<const TForm*>(this))
+        font = WindowFont(pixels);
+    else if (pixels > 0)
+        font.setPixelSize(pixels);
+    if (fontStretch_ > 0)
+        font.setStretch(fontStretch_);
     widget_->setFont(font);
 }
 
 void TControl::SetFontColor(TColor color)
 {
+    ownFontColor_ = true;
+    fontColor_ = color;
     QPalette palette = widget_->palette();
     const QColor c = QColor::fromRgb(ColorToArgb(color));
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, c);
     widget_->setPalette(palette);
+}
+
+void TControl::KeepFontColor()
+{
+    if (ownFontColor_ && widget_->palette().color(QPalette::WindowText) != QColor::fromRgb(ColorToArgb(fontColor_)))
+        SetFontColor(fontColor_);
 }
 
 TForm* TControl::ParentForm() const

@@ -7,7 +7,10 @@ class TWinControl;
 class TForm;
 
 // A component with a widget on screen. Positions are relative to the
-// parent's client area; a font height of -n is a pixel size of n.
+// parent's client area; a font height of -n is a pixel size of n. Positions,
+// sizes and font heights are given at 96 pixels per inch; the control's window
+// scales them to its desktop as they are set (TForm::PixelsPerInch), and
+// Left, Top, Width and Height answer in the pixels on the screen.
 class TControl : public TComponent {
 public:
     TControl(TComponent* owner, QWidget* widget);
@@ -35,11 +38,31 @@ public:
     QWidget* Widget() const { return widget_; }
 
 protected:
+    // A length of the layout at 96 pixels per inch, in the pixels of the
+    // window the control is built for.
+    int Scaled(int length) const;
+    // Horizontal stretch of the control's own font in percent; 0 for none.
+    int FontStretch() const { return fontStretch_; }
+    void SetFontStretch(int stretch);
+    // Another control of the same parent was placed, moved or resized.
+    virtual void SiblingsChanged() {}
+    // Puts back a font colour of the control's own where a desktop theme has
+    // replaced the widget's palette.
+    void KeepFontColor();
+
     QWidget* widget_;
 
 private:
+    const TForm* ScalingForm() const;
+    void ApplyFont();
+    void NotifySiblings();
+
     TWinControl* parent_ = nullptr;
     bool visible_ = true;
+    int fontHeight_ = 0;  // 0: the parent's
+    int fontStretch_ = 0;
+    bool ownFontColor_ = false;
+    TColor fontColor_ = clWindowText;
 };
 
 // A control that can hold others and take the focus. Tab walks the

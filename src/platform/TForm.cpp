@@ -48,6 +48,9 @@ private:
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
 {
     widget_ = new FormWindow(*this);
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->devicePixelRatio() == 1.0)
+        pixelsPerInch_ = qRound(screen->logicalDotsPerInchY());
+    SetFontHeight(-11);
     widget_->setAttribute(Qt::WA_DeleteOnClose, false);
     widget_->setFocusPolicy(Qt::NoFocus);
     // A taskbar that names windows by their icon text shows the application's

@@ -23,6 +23,14 @@ public:
     int FormClientHeight() const;
     // Places the window's outer frame of the given size at the desktop's centre.
     void CenterOnDesktop(int outerWidth, int outerHeight);
+
+    // The layout is designed at 96 pixels per inch. Where Qt scales the
+    // window by a device pixel ratio, that is all; where it does not but the
+    // desktop's logical DPI differs, the controls' positions, sizes and font
+    // heights are scaled to that DPI as they are set. The window's own size
+    // and position are not.
+    static constexpr int DesignPixelsPerInch = 96;
+    int PixelsPerInch() const { return pixelsPerInch_; }
     void SetIcon(const char* const* xpm);
 
     void Show();
@@ -43,6 +51,7 @@ public:
     void Activated();
 
 private:
+    int pixelsPerInch_ = DesignPixelsPerInch;
     QScrollArea* scroll_;
     QWidget* client_;
 };

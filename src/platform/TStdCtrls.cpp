@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <climits>
 
 #include "platform/QtString.h"
 #include "platform/TApplication.h"
+#include "platform/TForm.h"
 
 namespace {
 
@@ -32,11 +34,31 @@ protected:
     }
 };
 
+class Label final : public QLabel {
+public:
+    TLabel* owner = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (!owner)
+            return;
+        if (event->type() == QEvent::FontChange)
+            owner->AdjustSize();
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::ThemeChange)
+            owner->KeepFontColor();
+    }
+};
+
 }  // namespace
 
-TLabel::TLabel(TComponent* owner) : TControl(owner, new QLabel)
+TLabel::TLabel(TComponent* owner) : TControl(owner, new Label)
 {
-    static_cast<QLabel*>(widget_)->setTextFormat(Qt::PlainText);
+    auto* label = static_cast<Label*>(widget_);
+    label->setTextFormat(Qt::PlainText);
+    label->owner = this;
 }
 
 void TLabel::SetCaption(std::u16string_view caption)
@@ -46,7 +68,45 @@ void TLabel::SetCaption(std::u16string_view caption)
     if (text == label->text())
         return;
     label->setText(text);
-    label->resize(label->sizeHint());
+    AdjustSize();
+}
+
+int TLabel::RoomRight() const
+{
+    int right = INT_MAX;
+    if (!Parent())
+        return right;
+    const int top = Top(), bottom = Top() + widget_->sizeHint().height();
+    for (const TControl* c : Parent()->Controls())
+        if (c != this && c->Left() > Left() && c->Top() < bottom && top < c->Top() + c->Height())
+            right = std::min(right, c->Left());
+    return right;
+}
+
+void TLabel::AdjustSize()
+{
+    // Setting the stretch changes the font, which brings us here again.
+    if (adjusting_)
+        return;
+    adjusting_ = true;
+    const int room = RoomRight() == INT_MAX ? INT_MAX : RoomRight() - Left();
+    SetFontStretch(0);
+    if (widget_->sizeHint().width() > room) {
+        // The width does not always fall evenly with the stretch (a face may
+        // have condensed styles of its own), so each step is measured.
+        for (int stretch = 99; stretch >= NarrowestStretch; --stretch) {
+            SetFontStretch(stretch);
+            if (widget_->sizeHint().width() <= room)
+                break;
+        }
+    }
+    const QSize size = widget_->sizeHint();
+    if (widget_->size() != size) {
+        widget_->resize(size);
+        if (TForm* form = ParentForm())
+            form->ControlsChanged();
+    }
+    adjusting_ = false;
 }
 
 TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox)

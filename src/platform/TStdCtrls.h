@@ -3,11 +3,26 @@
 
 #include "platform/TControl.h"
 
-// Sizes itself to its text on one line.
+// Sizes itself to its text on one line, in the font it draws with, whenever
+// the text or that font changes. Its room ends at the nearest control of the
+// same parent to its right that shares its rows; where the text is wider than
+// that, the label's font is condensed horizontally just enough to fit. Text is
+// never cut off: past the narrowest condensing the label grows beyond its room.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
     void SetCaption(std::u16string_view caption);
+    void AdjustSize();
+    // Right edge of the room, in the parent's coordinates; INT_MAX for none.
+    int RoomRight() const;
+    int Stretch() const { return FontStretch(); }  // 0: not condensed
+
+    static constexpr int NarrowestStretch = 50;
+    using TControl::KeepFontColor;
+
+private:
+    void SiblingsChanged() override { AdjustSize(); }
+    bool adjusting_ = false;
 };
 
 // A frame with a title; its children are placed relative to its top-left

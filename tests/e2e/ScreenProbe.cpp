@@ -7,9 +7,11 @@
 //   ScreenProbe extent  SHOT X Y W H RRGGBB   prints "count left top right bottom" of the pixels
 //                                             of that colour, or of any other with !RRGGBB;
 //                                             "0 -1 -1 -1 -1" when there are none
-//   ScreenProbe drawing SHOT X Y A T0         checks the drawing area whose top-left is (X, Y):
-//                                             exit 0 when the whole curve is drawn, 3 while it
-//                                             is still growing, 1 when a pixel breaks a rule
+//   ScreenProbe drawing SHOT X Y A T0 [W H]   checks the drawing area whose top-left is (X, Y),
+//                                             545 x 577 unless W x H is given (a window scaled
+//                                             to its desktop's DPI): exit 0 when the whole curve
+//                                             is drawn, 3 while it is still growing, 1 when a
+//                                             pixel breaks a rule
 //
 // Coordinates of the answers are relative to (X, Y).
 
@@ -24,10 +26,10 @@
 
 namespace {
 
-constexpr int AreaWidth = 545;
-constexpr int AreaHeight = 577;
-constexpr int CentreX = AreaWidth / 2;   // 272
-constexpr int CentreY = AreaHeight / 2;  // 288
+int AreaWidth = 545;
+int AreaHeight = 577;
+int CentreX = AreaWidth / 2;   // 272
+int CentreY = AreaHeight / 2;  // 288
 constexpr int AxisMargin = 10;
 
 constexpr QRgb White = 0xffffff;
@@ -50,7 +52,7 @@ struct Point {
                "usage: ScreenProbe pixel SHOT X Y\n"
                "       ScreenProbe uniform SHOT X Y W H RRGGBB\n"
                "       ScreenProbe extent SHOT X Y W H [!]RRGGBB\n"
-               "       ScreenProbe drawing SHOT X Y A T0\n");
+               "       ScreenProbe drawing SHOT X Y A T0 [W H]\n");
   std::exit(2);
 }
 
@@ -207,7 +209,12 @@ int main(int argc, char** argv) {
     std::printf("%d of %d pixels are not %06x\n", area - count, area, colour);
     return 1;
   }
-  if (command == "drawing" && argc == 7)
+  if (command == "drawing" && (argc == 7 || argc == 9)) {
+    if (argc == 9) {
+      AreaWidth = std::atoi(argv[7]), AreaHeight = std::atoi(argv[8]);
+      CentreX = AreaWidth / 2, CentreY = AreaHeight / 2;
+    }
     return Drawing(shot, x, y, std::atoi(argv[5]), std::strtold(argv[6], nullptr));
+  }
   Usage();
 }
