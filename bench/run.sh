@@ -345,10 +345,18 @@ printf '| %-52s | %10s | %10s | %6s | %-18s | %-6s |\n' "Figure" "program" "base
 echo "|------------------------------------------------------|------------|------------|--------|--------------------|--------|"
 row() { printf '| %-52s | %10s | %10s | %6s | %-18s | %-6s |\n' "$@"; }
 row "Tick rate while drawing, / 1000 per s" "$pr" "$br" "$(ratio "$pr" "$br")" "0.98 to 1.0" "$(verdict "$pr" range 0.98)"
-row "CPU per drawing tick, us" "$pc" "$bc" "$(ratio "$pc" "$bc")" "<= 30" "$(verdict "$pc" le 30)"
-row "Idle CPU, gate closed, % of one core (median of $idleWindows)" "$pi" "$bi" "$(ratio "$pi" "$bi")" "<= 2" "$(verdict "$pi" le 2)"
-row "Start-up to first paint, ms (median of $(get program startupn))" "$ps" "$bs" "$(ratio "$ps" "$bs")" "<= 1.2 x baseline" "$(verdict "$(ratio "$ps" "$bs")" le 1.2)"
-row "Peak resident memory, MiB" "$pm" "$bm" "$(ratio "$pm" "$bm")" "<= 1.2 x baseline" "$(verdict "$(ratio "$pm" "$bm")" le 1.2)"
+# The drawing tick against the empty Qt window on the same timer, the least
+# any Qt program pays for the wake-up on this machine.
+emptyQt=$(awk '{ u += $4; n++ } END { if (n) printf "%.1f", u / n }' "$work/qtfloor")
+if [ -n "$emptyQt" ]; then
+    row "CPU per drawing tick, us (empty Qt window $emptyQt)" "$pc" "$bc" "$(ratio "$pc" "$bc")" "<= empty Qt + 10" "$(verdict "$pc" le "$(awk -v q="$emptyQt" 'BEGIN { print q + 10 }')")"
+else
+    row "CPU per drawing tick, us (no empty-Qt floor)" "$pc" "$bc" "$(ratio "$pc" "$bc")" "<= empty Qt + 10" "-"
+fi
+idleVerdict=$(awk -v p="$pi" -v b="$bi" 'BEGIN { print (p <= 2 && p < b) ? "met" : "MISSED" }')
+row "Idle CPU, gate closed, % of one core (median of $idleWindows)" "$pi" "$bi" "$(ratio "$pi" "$bi")" "<= 2, < baseline" "$idleVerdict"
+row "Start-up to first paint, ms (median of $(get program startupn))" "$ps" "$bs" "$(ratio "$ps" "$bs")" "<= 1.1 x baseline" "$(verdict "$(ratio "$ps" "$bs")" le 1.1)"
+row "Peak resident memory, MiB" "$pm" "$bm" "$(ratio "$pm" "$bm")" "<= 1.1 x baseline" "$(verdict "$(ratio "$pm" "$bm")" le 1.1)"
 latencyTarget() { awk -v b="$1" 'BEGIN { l = b + 5; if (l > 16.7) l = 16.7; printf "%.1f", l }'; }
 row "OK to the first change on the screen, ms (median of $(inp program okfirst 5))" "$pl" "$bl" "$(ratio "$pl" "$bl")" "<= base + 5, < 16.7" "$(verdict "$pl" le "$(latencyTarget "$bl")")"
 row "OK to the curve's tick 0 on the screen, ms (median)" "$pk" "$bk" "$(ratio "$pk" "$bk")" "<= base + 5, < 16.7" "$(verdict "$pk" le "$(latencyTarget "$bk")")"
