@@ -44,6 +44,10 @@ done
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DLEMNISKATA_BENCH=ON >/dev/null
 fi
+if ! ninja -C "$build" -t targets all | grep -q '^bench_input_latency:'; then
+    echo "run.sh: bench_input_latency is not configured in $build: install libx11-dev, libxtst-dev and libxdamage-dev, then run cmake again" >&2
+    exit 2
+fi
 ninja -C "$build" lemniskata_bench lemniskata_baseline bench_launch bench_wakeup_floor bench_qt_wakeup_floor bench_input_latency >/dev/null
 bin=$build/bench
 
