@@ -44,7 +44,7 @@ done
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DLEMNISKATA_BENCH=ON >/dev/null
 fi
-if ! ninja -C "$build" -t targets all | grep -q '^bench_input_latency:'; then
+if ! ninja -C "$build" -t query bench_input_latency >/dev/null 2>&1; then
     echo "run.sh: bench_input_latency is not configured in $build: install libx11-dev, libxtst-dev and libxdamage-dev, then run cmake again" >&2
     exit 2
 fi
