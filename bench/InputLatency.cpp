@@ -135,8 +135,10 @@ int main(int argc, char* argv[])
             if (event.type == eventBase + XDamageNotify)
                 XDamageSubtract(display, damage, None, None);
         }
-        // The server reads the screen as it takes the request, before the
-        // pixels travel back: that moment is the one that counts.
+        // The server reads the screen when it takes the request, before the
+        // pixels travel back. Timed as the request goes out: a paint the
+        // server takes first still counts as seen then, so a figure can be
+        // early by the time the request waits in the server.
         const std::int64_t seen = Now();
         const std::vector<std::uint32_t> now = Grab(display, root, rootX, rootY, w, h);
         if (now.size() != before.size())
