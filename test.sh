@@ -10,7 +10,8 @@ scripts/ensure-packages.sh \
   xvfb xauth xdotool imagemagick openbox x11-utils fonts-liberation fonts-dejavu-core \
   x11-xserver-utils fontconfig fonts-urw-base35 qt6ct \
   clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind \
-  lintian man-db bsdextrautils locales
+  lintian man-db bsdextrautils locales \
+  libx11-dev libxtst-dev libxdamage-dev
 
 echo "== Pure core under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-san -G Ninja -DLEMNISKATA_PURE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int BucketCount = 51;  // 0.1 ms each; the last one holds the rest
+constexpr int TimedDrawingTicks = 256;
 
 std::int64_t Now(clockid_t clock)
 {
@@ -50,6 +52,8 @@ struct Counters {
     std::atomic<std::uint64_t> ticks{0};
     std::atomic<std::uint64_t> drawn{0};
     std::array<std::atomic<std::uint64_t>, BucketCount> intervals{};
+    std::array<std::atomic<std::int64_t>, TimedDrawingTicks> firstDrawn{};
+    std::atomic<std::int64_t> lastKey{0};
     std::int64_t lastDrawn = 0;  // GUI thread only
     bool started = false;        // GUI thread only
 };
@@ -92,8 +96,26 @@ void AnswerMarks()
         std::string line = "mark " + std::to_string(n) + " " + std::to_string(now) + " " +
                            std::to_string(s.ticks.load()) + " " + std::to_string(s.drawn.load()) +
                            " " + std::to_string(cpu) + " " + std::to_string(usage.ru_maxrss);
-        for (const auto& bucket : s.intervals)
-            line += " " + std::to_string(bucket.load());
+        std::string key = "key ";
+        key += std::to_string(n);
+        key += ' ';
+        key += std::to_string(s.lastKey.load());
+        WriteLine(s.fd, key);
+        for (const auto& bucket : s.intervals) {
+            line += ' ';
+            line += std::to_string(bucket.load());
+        }
+        // The mark line last: whoever waits for it finds the others written.
+        const std::uint64_t timed = std::min<std::uint64_t>(s.drawn.load(), TimedDrawingTicks);
+        if (timed > 0) {
+            std::string times = "drawtimes ";
+            times += std::to_string(n);
+            for (std::uint64_t i = 0; i < timed; ++i) {
+                times += ' ';
+                times += std::to_string(s.firstDrawn[i].load());
+            }
+            WriteLine(s.fd, times);
+        }
         WriteLine(s.fd, line);
     }
 }
@@ -118,6 +140,18 @@ protected:
     }
 };
 
+// Notes when the last key release reached the application, before any
+// widget handles it (a button is clicked on the release of Space).
+class KeyWatcher final : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease)
+            State().lastKey.store(Now(CLOCK_MONOTONIC), std::memory_order_relaxed);
+        return false;
+    }
+};
+
 }  // namespace
 
 namespace BenchProbe {
@@ -129,6 +163,7 @@ void Start()
         return;
     s.started = true;
     qApp->installEventFilter(new PaintWatcher);
+    qApp->installEventFilter(new KeyWatcher);
     std::thread(AnswerMarks).detach();
 }
 
@@ -138,8 +173,10 @@ void Tick(bool drawing)
     s.ticks.fetch_add(1, std::memory_order_relaxed);
     if (!drawing)
         return;
-    s.drawn.fetch_add(1, std::memory_order_relaxed);
+    const std::uint64_t drawn = s.drawn.fetch_add(1, std::memory_order_relaxed);
     const std::int64_t now = Now(CLOCK_MONOTONIC);
+    if (drawn < TimedDrawingTicks)
+        s.firstDrawn[drawn].store(now, std::memory_order_relaxed);
     if (s.lastDrawn != 0) {
         const std::int64_t bucket = (now - s.lastDrawn) / 100000;
         s.intervals[bucket < BucketCount - 1 ? bucket : BucketCount - 1].fetch_add(

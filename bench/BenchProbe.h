@@ -9,6 +9,10 @@
 //                            drew, process CPU time, ru_maxrss (KiB), and the
 //                            intervals between drawing ticks in 0.1 ms
 //                            buckets (H50 = 5 ms or more)
+//   key N T                  after mark N: the last key release reached the
+//                            application at T (0 if none yet)
+//   drawtimes N T0 T1 ...    after mark N, when anything drew: the times of
+//                            the first 256 drawing ticks
 // Times are CLOCK_MONOTONIC and CPU times in nanoseconds. SIGUSR1 is blocked
 // in every thread from static initialisation on and taken by one thread that
 // sleeps in sigwait, so the counters cost nothing between marks.

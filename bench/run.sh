@@ -11,7 +11,11 @@
 #   - CPU time of the whole process per drawing tick (tracer and repaint);
 #   - CPU use while idle with the gate closed, % of one core;
 #   - start-up time from exec to the first painted window (median of runs);
-#   - peak resident memory.
+#   - peak resident memory;
+#   - the time from the key press on "OK" to the first changed pixel of the
+#     drawing area on the screen, and to the curve's first segment there
+#     (bench_input_latency: XTest press, XDamage and XGetImage read-back);
+#     for the program also from "Nové zadání" to the hidden area.
 # and, as floors for the wake-ups, a bare loop on a 1 ms timerfd and an empty
 # Qt window reading the same timerfd in Qt's event loop.
 # Everything it starts is ended by process id when it exits.
@@ -20,7 +24,8 @@
 # since a single window on a virtual machine moves with the host's load.
 #
 # Knobs (environment): BENCH_STARTUP_RUNS (7), BENCH_IDLE_SECONDS (3),
-# BENCH_IDLE_WINDOWS (5), BENCH_DRAW_SECONDS (3), BENCH_KEEP=1 keeps the raw
+# BENCH_IDLE_WINDOWS (5), BENCH_DRAW_SECONDS (3), BENCH_LATENCY_RUNS (4, each
+# a launch of its own besides the measured run), BENCH_KEEP=1 keeps the raw
 # logs and prints where.
 set -euo pipefail
 
@@ -30,6 +35,7 @@ startupRuns=${BENCH_STARTUP_RUNS:-7}
 idleSeconds=${BENCH_IDLE_SECONDS:-3}
 idleWindows=${BENCH_IDLE_WINDOWS:-5}
 drawSeconds=${BENCH_DRAW_SECONDS:-3}
+latencyRuns=${BENCH_LATENCY_RUNS:-4}
 
 for tool in Xvfb xdotool cmake ninja awk; do
     command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing" >&2; exit 2; }
@@ -38,7 +44,11 @@ done
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DLEMNISKATA_BENCH=ON >/dev/null
 fi
-ninja -C "$build" lemniskata_bench lemniskata_baseline bench_launch bench_wakeup_floor bench_qt_wakeup_floor >/dev/null
+if ! ninja -C "$build" -t query bench_input_latency >/dev/null 2>&1; then
+    echo "run.sh: bench_input_latency is not configured in $build: install libx11-dev, libxtst-dev and libxdamage-dev, then run cmake again" >&2
+    exit 2
+fi
+ninja -C "$build" lemniskata_bench lemniskata_baseline bench_launch bench_wakeup_floor bench_qt_wakeup_floor bench_input_latency >/dev/null
 bin=$build/bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lemniskata-bench.XXXXXX")
@@ -114,18 +124,40 @@ finish() {
     forget "$pid"
 }
 
-# Types the two numbers and presses OK, from the t field.
+# Types the two numbers and moves the focus to OK, from the t field.
 enter_program() {
     xdotool type --delay 40 30
     xdotool key --delay 40 Tab Tab Tab
     xdotool type --delay 40 200
-    xdotool key --delay 40 shift+Tab shift+Tab space
+    xdotool key --delay 40 shift+Tab shift+Tab
 }
 enter_baseline() {
     xdotool type --delay 40 30
     xdotool key --delay 40 Tab
     xdotool type --delay 40 200
-    xdotool key --delay 40 Tab space
+    xdotool key --delay 40 Tab
+}
+
+# Presses OK (Space on the focused button) and times the drawing area of both
+# windows, 545 x 577 at 432, 40 of the client area, on the screen.
+press_ok() {  # name run
+    local wid
+    wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+    xdotool windowfocus --sync "$wid"
+    sleep 0.3
+    "enter_$1"
+    sleep 0.3
+    "$bin/bench_input_latency" "$wid" 432 40 545 577 --curve 200 >"$work/$1.ok.$2"
+}
+
+# The program only: from OK, Tab reaches "Nové zadání"; press it and time
+# until the area's corner no longer shows the bitmap.
+press_new_input() {  # run
+    local wid
+    wid=$(xdotool search --onlyvisible --pid "$pid" | head -n1)
+    xdotool key --delay 40 Tab
+    sleep 0.3
+    "$bin/bench_input_latency" "$wid" 432 40 545 577 --corner >"$work/program.hide.$1"
 }
 
 measure() {  # name executable
@@ -138,16 +170,33 @@ measure() {  # name executable
         sleep "$idleSeconds"
         mark $((w + 1))
     done
-    local wid
-    wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
-    xdotool windowfocus --sync "$wid"
-    sleep 0.3
-    "enter_$1"
+    press_ok "$1" 0
     sleep 0.5
     mark $((idleWindows + 2))
     sleep "$drawSeconds"
     mark $((idleWindows + 3))
     grep -E '^VmHWM' "/proc/$pid/status" | awk '{print "hwm", $2}' >>"$log"
+    if [ "$1" = program ]; then
+        press_new_input 0
+        mark $((idleWindows + 4))
+    fi
+    cp "$log" "$work/$1.ticks.0"
+    finish
+}
+
+# A launch of its own for one more sample of the input figures.
+measure_input() {  # name executable run
+    launch "$1" "$2" "input$3"
+    wait_for "paint "
+    sleep 0.5
+    press_ok "$1" "$3"
+    sleep 0.3
+    mark 1
+    if [ "$1" = program ]; then
+        press_new_input "$3"
+        mark 2
+    fi
+    cp "$log" "$work/$1.ticks.$3"
     finish
 }
 
@@ -166,6 +215,73 @@ for run in $(seq "$startupRuns"); do
         finish
     done
 done
+for run in $(seq "$latencyRuns"); do
+    for name in program baseline; do
+        [ "$name" = program ] && exe=$bin/lemniskata_bench || exe=$bin/lemniskata_baseline
+        measure_input "$name" "$exe" "$run"
+    done
+done
+
+# Input figures of one program over its runs, as "key median min max" lines:
+#   okfirst  OK pressed -> first changed pixel of the area on the screen
+#   tick0    OK pressed -> the first drawing tick has run
+#   screen   the tick of the curve's first visible segment has run -> black
+#            on the screen
+#   okcurve  tick0 + screen: OK -> the curve's tick 0 on the screen, without
+#            the ticks that draw nothing visible before it
+#   hide     "Nové zadání" pressed -> the area's corner shows the background
+#   keyin    OK pressed -> its key release reached the program (X server and
+#            scheduling: the same path for both programs)
+#   keyfirst, keytick, keyhide: from that key release on, as above
+input_figures() {  # name
+    local run
+    for run in $(seq 0 "$latencyRuns"); do
+        [ -f "$work/$1.ok.$run" ] || continue
+        # The baseline's square-capped QPainter pen leaves a dot even for a
+        # segment of no length, so its curve shows from its first tick.
+        awk -v dot="$([ "$1" = baseline ] && echo 1 || echo 0)" '
+            FNR == 1 { file++ }
+            file == 1 { v[$1] = $2 }
+            file == 2 && $1 == "drawtimes" { n = NF - 2; for (i = 0; i < n; i++) d[i] = $(i + 3) }
+            file == 2 && $1 == "key" { keys[++nk] = $3 }
+            file == 3 { h[$1] = $2 }
+            function arrival(after,   i, best) {  # the first key release the program saw after a press
+                best = 0
+                for (i = 1; i <= nk; i++) if (keys[i] >= after && (best == 0 || keys[i] < best)) best = keys[i]
+                return best
+            }
+            END {
+                if (v["first"] > 0) printf "okfirst %.2f\n", (v["first"] - v["press"]) / 1e6
+                k = dot ? 0 : v["curvetick"]
+                if (n > 0) printf "tick0 %.2f\n", (d[0] - v["press"]) / 1e6
+                key = arrival(v["press"])
+                if (key > 0) {
+                    printf "keyin %.2f\n", (key - v["press"]) / 1e6
+                    if (v["first"] > 0) printf "keyfirst %.2f\n", (v["first"] - key) / 1e6
+                    if (n > 0) printf "keytick %.2f\n", (d[0] - key) / 1e6
+                }
+                if (h["corner"] > 0 && (key = arrival(h["press"])) > 0) printf "keyhide %.2f\n", (h["corner"] - key) / 1e6
+                if (n > k && v["black"] > 0) {
+                    printf "screen %.2f\n", (v["black"] - d[k]) / 1e6
+                    printf "okcurve %.2f\n", (d[0] - v["press"] + v["black"] - d[k]) / 1e6
+                }
+                if (h["corner"] > 0) printf "hide %.2f\n", (h["corner"] - h["press"]) / 1e6
+            }' "$work/$1.ok.$run" "$work/$1.ticks.$run" "$( [ -f "$work/$1.hide.$run" ] && echo "$work/$1.hide.$run" || echo /dev/null)"
+    done | awk '
+        { x[$1, ++n[$1]] = $2 }
+        END {
+            for (key in n) {
+                m = n[key]
+                for (i = 1; i <= m; i++) a[i] = x[key, i]
+                for (i = 1; i <= m; i++) for (j = i + 1; j <= m; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+                med = m % 2 ? a[(m + 1) / 2] : (a[m / 2] + a[m / 2 + 1]) / 2
+                printf "%s %.1f %.1f %.1f %d\n", key, med, a[1], a[m], m
+            }
+        }'
+}
+input_figures program >"$work/program.input"
+input_figures baseline >"$work/baseline.input"
+inp() { awk -v k="$2" -v f="${3:-2}" '$1 == k { print $f }' "$work/$1.input"; }
 
 # Figures of one program, as "key value" lines.
 figures() {  # name
@@ -222,6 +338,9 @@ pc=$(get program tickcpu); bc=$(get baseline tickcpu)
 pi=$(get program idlecpu); bi=$(get baseline idlecpu)
 ps=$(get program startup); bs=$(get baseline startup)
 pm=$(get program rss); bm=$(get baseline rss)
+pl=$(inp program okfirst); bl=$(inp baseline okfirst)
+pk=$(inp program okcurve); bk=$(inp baseline okcurve)
+ph=$(inp program hide)
 
 echo
 echo "lemniskata vs plain Qt baseline ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
@@ -230,10 +349,22 @@ printf '| %-52s | %10s | %10s | %6s | %-18s | %-6s |\n' "Figure" "program" "base
 echo "|------------------------------------------------------|------------|------------|--------|--------------------|--------|"
 row() { printf '| %-52s | %10s | %10s | %6s | %-18s | %-6s |\n' "$@"; }
 row "Tick rate while drawing, / 1000 per s" "$pr" "$br" "$(ratio "$pr" "$br")" "0.98 to 1.0" "$(verdict "$pr" range 0.98)"
-row "CPU per drawing tick, us" "$pc" "$bc" "$(ratio "$pc" "$bc")" "<= 30" "$(verdict "$pc" le 30)"
-row "Idle CPU, gate closed, % of one core (median of $idleWindows)" "$pi" "$bi" "$(ratio "$pi" "$bi")" "<= 2" "$(verdict "$pi" le 2)"
-row "Start-up to first paint, ms (median of $(get program startupn))" "$ps" "$bs" "$(ratio "$ps" "$bs")" "<= 1.2 x baseline" "$(verdict "$(ratio "$ps" "$bs")" le 1.2)"
-row "Peak resident memory, MiB" "$pm" "$bm" "$(ratio "$pm" "$bm")" "<= 1.2 x baseline" "$(verdict "$(ratio "$pm" "$bm")" le 1.2)"
+# The drawing tick against the empty Qt window on the same timer, the least
+# any Qt program pays for the wake-up on this machine.
+emptyQt=$(awk '{ u += $4; n++ } END { if (n) printf "%.1f", u / n }' "$work/qtfloor")
+if [ -n "$emptyQt" ]; then
+    row "CPU per drawing tick, us (empty Qt window $emptyQt)" "$pc" "$bc" "$(ratio "$pc" "$bc")" "<= empty Qt + 10" "$(verdict "$pc" le "$(awk -v q="$emptyQt" 'BEGIN { print q + 10 }')")"
+else
+    row "CPU per drawing tick, us (no empty-Qt floor)" "$pc" "$bc" "$(ratio "$pc" "$bc")" "<= empty Qt + 10" "-"
+fi
+idleVerdict=$(awk -v p="$pi" -v b="$bi" 'BEGIN { print (p <= 2 && p < b) ? "met" : "MISSED" }')
+row "Idle CPU, gate closed, % of one core (median of $idleWindows)" "$pi" "$bi" "$(ratio "$pi" "$bi")" "<= 2, < baseline" "$idleVerdict"
+row "Start-up to first paint, ms (median of $(get program startupn))" "$ps" "$bs" "$(ratio "$ps" "$bs")" "<= 1.1 x baseline" "$(verdict "$(ratio "$ps" "$bs")" le 1.1)"
+row "Peak resident memory, MiB" "$pm" "$bm" "$(ratio "$pm" "$bm")" "<= 1.1 x baseline" "$(verdict "$(ratio "$pm" "$bm")" le 1.1)"
+latencyTarget() { awk -v b="$1" 'BEGIN { l = b + 5; if (l > 16.7) l = 16.7; printf "%.1f", l }'; }
+row "OK to the first change on the screen, ms (median of $(inp program okfirst 5))" "$pl" "$bl" "$(ratio "$pl" "$bl")" "<= base + 5, < 16.7" "$(verdict "$pl" le "$(latencyTarget "$bl")")"
+row "OK to the curve's tick 0 on the screen, ms (median)" "$pk" "$bk" "$(ratio "$pk" "$bk")" "<= base + 5, < 16.7" "$(verdict "$pk" le "$(latencyTarget "$bk")")"
+row "Nové zadání to the area hidden, ms (median)" "$ph" "-" "-" "< 16.7" "$(verdict "$ph" le 16.7)"
 echo
 echo "Details:"
 floor=$(awk '{ u += $4; n++ } END { printf "%.1f", u / n }' "$work/floor")
@@ -253,3 +384,15 @@ printf '  %-10s start-up min..max %s..%s ms; tick gaps while drawing p1 %s, p50 
     program "$(get program startupmin)" "$(get program startupmax)" "$(get program gap1)" "$(get program gap2)" "$(get program gap3)" "$(get program idlerate)" "$(get program hwm)"
 printf '  %-10s start-up min..max %s..%s ms; tick gaps while drawing p1 %s, p50 %s, p99 %s ms; idle ticks %s / 1000 per s; VmHWM %s MiB\n' \
     baseline "$(get baseline startupmin)" "$(get baseline startupmax)" "$(get baseline gap1)" "$(get baseline gap2)" "$(get baseline gap3)" "$(get baseline idlerate)" "$(get baseline hwm)"
+for name in program baseline; do
+    printf '  %-10s OK to the first change min..max %s..%s ms; OK to the first drawing tick %s (%s..%s) ms; curve segment tick to the screen %s (%s..%s) ms\n' \
+        "$name" "$(inp $name okfirst 3)" "$(inp $name okfirst 4)" "$(inp $name tick0)" "$(inp $name tick0 3)" "$(inp $name tick0 4)" \
+        "$(inp $name screen)" "$(inp $name screen 3)" "$(inp $name screen 4)"
+done
+printf '  %-10s "Nové zadání" to the hidden area min..max %s..%s ms\n' program "$(inp program hide 3)" "$(inp program hide 4)"
+for name in program baseline; do
+    printf '  %-10s from the key release reaching the program: to the first change %s (%s..%s) ms, to the first drawing tick %s (%s..%s) ms; the release took %s (%s..%s) ms to arrive\n' \
+        "$name" "$(inp $name keyfirst)" "$(inp $name keyfirst 3)" "$(inp $name keyfirst 4)" "$(inp $name keytick)" "$(inp $name keytick 3)" "$(inp $name keytick 4)" \
+        "$(inp $name keyin)" "$(inp $name keyin 3)" "$(inp $name keyin 4)"
+done
+printf '  %-10s from the release of "Nové zadání" reaching the program to the hidden area %s (%s..%s) ms\n' program "$(inp program keyhide)" "$(inp program keyhide 3)" "$(inp program keyhide 4)"

@@ -11,32 +11,40 @@
 namespace {
 
 // Copies the dirty part of the bitmap to the screen, unscaled; nothing else.
-// Changes are gathered for one display frame and then repainted together:
-// at a thousand segments a second, a repaint per segment would cost far more
-// than the drawing, and nobody sees the difference of a frame.
+// At a thousand segments a second, a repaint per segment would cost far more
+// than the drawing, so repaints are paced to one a display frame: a change
+// after a quiet frame goes to the screen at once, and the changes that follow
+// it within the frame are gathered and go together at the frame's end. The
+// user sees the first segment of the curve, or the axes of "OK", without
+// waiting for a frame.
 class ImageWidget final : public QWidget {
 public:
     const QImage* bitmap = nullptr;
 
     ImageWidget()
     {
-        flush_.setSingleShot(true);
-        flush_.setInterval(FrameMs);
-        QObject::connect(&flush_, &QTimer::timeout, [this] { Flush(); });
+        frame_.setObjectName(QStringLiteral("repaintFrame"));
+        frame_.setSingleShot(true);
+        frame_.setInterval(FrameMs);
+        QObject::connect(&frame_, &QTimer::timeout, [this] { FrameEnded(); });
     }
 
     void Changed(const QRect& r)
     {
-        pending_ += r;
-        if (!flush_.isActive())
-            flush_.start();
+        if (frame_.isActive()) {
+            pending_ += r;
+            return;
+        }
+        update(r);
+        frame_.start();
     }
 
+    // Hands what was gathered on now; the frame itself goes on.
     void Flush()
     {
-        flush_.stop();
-        if (!pending_.isEmpty())
-            update(pending_);
+        if (pending_.isEmpty())
+            return;
+        update(pending_);
         pending_ = QRegion();
     }
 
@@ -51,9 +59,19 @@ protected:
     }
 
 private:
+    // A frame with nothing gathered ends the pacing: the next change is
+    // again the first after a quiet frame.
+    void FrameEnded()
+    {
+        if (pending_.isEmpty())
+            return;
+        Flush();
+        frame_.start();
+    }
+
     static constexpr int FrameMs = 16;
     QRegion pending_;
-    QTimer flush_;
+    QTimer frame_{this};
 };
 
 }  // namespace

@@ -1,0 +1,168 @@
+// How the image control paces its repaints: what reaches the screen at once
+// and what waits for the end of a display frame. Every step is observed as a
+// state (a paint event delivered, the frame timer running), never as a time.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/TForm.h"
+#include "platform/TImage.h"
+
+namespace {
+
+// Records the rectangles a widget is asked to repaint.
+class PaintSpy : public QObject {
+public:
+    std::vector<QRect> rects;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+
+    bool Covered(const QRect& r) const
+    {
+        QRegion all;
+        for (const QRect& painted : rects)
+            all += painted;
+        return (QRegion(r) - all).isEmpty();
+    }
+
+    bool Touched(const QRect& r) const
+    {
+        for (const QRect& painted : rects)
+            if (painted.intersects(r))
+                return true;
+        return false;
+    }
+};
+
+// Delivers what is posted (repaint requests among it) but runs no timer, so
+// nothing a frame timer would release can reach the screen here.
+void DeliverPosted()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+// A shown form with a 545 x 577 image on it, its bitmap created and painted,
+// and no repaint pending.
+class ImageOnForm : public testing::Test {
+protected:
+    TForm form{nullptr};
+    TImage* image = new TImage(&form);
+    TCanvas* canvas = nullptr;
+    QTimer* frame = nullptr;
+    PaintSpy spy;
+
+    ImageOnForm()
+    {
+        form.SetClientSize(600, 600);
+        image->SetBounds(0, 0, 545, 577);
+        image->SetParent(&form);
+        form.Show();
+        canvas = image->Canvas();
+        canvas->Pen.Width = 2;
+        frame = image->Widget()->findChild<QTimer*>(QStringLiteral("repaintFrame"));
+        PaintSpy first;
+        image->Widget()->installEventFilter(&first);
+        WaitUntil([&] { return first.Covered(QRect(0, 0, 545, 577)); }, 5000);
+        image->Widget()->removeEventFilter(&first);
+        image->Widget()->installEventFilter(&spy);
+    }
+
+    // A 2-pixel segment from (x, y) to (x + 5, y + 3), and a rectangle
+    // around it. Its start point is always painted.
+    QRect Segment(int x, int y)
+    {
+        canvas->MoveTo(x, y);
+        canvas->LineTo(x + 5, y + 3);
+        return QRect(x - 1, y - 1, 7, 5);
+    }
+
+    static QRect Start(const QRect& segment) { return QRect(segment.x() + 1, segment.y() + 1, 1, 1); }
+};
+
+}  // namespace
+
+// The first change goes to the screen with the next pass of the event loop;
+// the ones after it within the frame are gathered until the frame ends; a
+// frame that gathered nothing ends the pacing, and the next change is again
+// painted at once.
+TEST_F(ImageOnForm, FirstChangeAfterAQuietFrameIsPaintedAtOnceTheRestAtTheFrameEnd)
+{
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->isActive());
+
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        spy.rects.clear();
+        const QRect first = Segment(100, 100 * round);
+        DeliverPosted();
+        EXPECT_TRUE(spy.Covered(Start(first)));
+        EXPECT_TRUE(frame->isActive());
+
+        const QRect second = Segment(300, 100 * round);
+        const QRect third = Segment(400, 100 * round);
+        DeliverPosted();
+        EXPECT_FALSE(spy.Touched(second));
+        EXPECT_FALSE(spy.Touched(third));
+
+        ASSERT_TRUE(WaitUntil([&] { return spy.Covered(Start(second)) && spy.Covered(Start(third)); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return !frame->isActive(); }, 5000));
+    }
+}
+
+// While a frame gathers, Refresh puts what it gathered on the screen before
+// it returns.
+TEST_F(ImageOnForm, RefreshPaintsGatheredChangesBeforeItReturns)
+{
+    Segment(100, 100);
+    DeliverPosted();
+    const QRect gathered = Segment(300, 300);
+    ASSERT_TRUE(frame->isActive());
+    EXPECT_FALSE(spy.Touched(gathered));
+    image->Refresh();
+    EXPECT_TRUE(spy.Covered(Start(gathered)));
+}
+
+// "Nové zadání" clears the bitmap and hides the image in the middle of the
+// drawing: both reach the screen without waiting for the frame.
+TEST_F(ImageOnForm, ClearingAndHidingDuringAFrameReachTheScreenAtOnce)
+{
+    Segment(100, 100);
+    DeliverPosted();
+    ASSERT_TRUE(frame->isActive());
+
+    canvas->Brush.Color = clWhite;
+    canvas->FillRect({0, 0, 545, 577});
+    image->Refresh();
+    EXPECT_TRUE(spy.Covered(QRect(0, 0, 545, 577)));
+    EXPECT_EQ(image->Bitmap()->pixel(102, 101), qRgb(255, 255, 255));
+
+    // Whatever shows through once the image is gone repaints its part: the
+    // widgets behind it, in the window's coordinates.
+    QWidget* window = image->Widget()->window();
+    const QRect area(image->Widget()->mapTo(window, QPoint(0, 0)), QSize(545, 577));
+    std::vector<std::pair<QWidget*, std::unique_ptr<PaintSpy>>> behind;
+    for (QWidget* w = image->Widget()->parentWidget(); w; w = w->parentWidget()) {
+        behind.emplace_back(w, std::make_unique<PaintSpy>());
+        w->installEventFilter(behind.back().second.get());
+    }
+    image->SetVisible(false);
+    DeliverPosted();
+    EXPECT_FALSE(image->Widget()->isVisible());
+    QRegion repainted;
+    for (const auto& [w, watcher] : behind)
+        for (const QRect& r : watcher->rects)
+            repainted += QRect(w->mapTo(window, r.topLeft()), r.size());
+    EXPECT_TRUE((QRegion(area) - repainted).isEmpty());
+}
