@@ -88,3 +88,9 @@ TCanvas* TImage::Canvas()
     }
     return canvas_.get();
 }
+
+void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
+{
+    widget_->setAccessibleName(QString::fromUtf16(name.data(), qsizetype(name.size())));
+    widget_->setAccessibleDescription(QString::fromUtf16(description.data(), qsizetype(description.size())));
+}

@@ -49,6 +49,11 @@ void TLabel::SetCaption(std::u16string_view caption)
     label->resize(label->sizeHint());
 }
 
+void TLabel::SetFocusControl(TWinControl* control)
+{
+    static_cast<QLabel*>(widget_)->setBuddy(control ? control->Widget() : nullptr);
+}
+
 TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox)
 {
     widget_->setFocusPolicy(Qt::NoFocus);

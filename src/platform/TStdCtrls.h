@@ -3,11 +3,18 @@
 
 #include "platform/TControl.h"
 
+class TWinControl;
+
 // Sizes itself to its text on one line.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
     void SetCaption(std::u16string_view caption);
+
+    // The control this label is the prompt of: a screen reader names that
+    // control by the label's text. (No caption of ours has an "&", so no
+    // access key comes with it.)
+    void SetFocusControl(TWinControl* control);
 };
 
 // A frame with a title; its children are placed relative to its top-left
