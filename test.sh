@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 scripts/ensure-packages.sh \
   cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool imagemagick openbox x11-utils fonts-liberation fonts-dejavu-core \
-  clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind
+  clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind \
+  at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland
 
 echo "== Pure core under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-san -G Ninja -DLEMNISKATA_PURE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \

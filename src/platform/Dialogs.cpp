@@ -43,9 +43,12 @@ QStyle* ButtonBoxStyle()
     return style;
 }
 
-// The window a new box belongs to.
+// The window a new box belongs to: the box on top, if one is open, since it
+// blocks every other window; else the active window.
 QWidget* OwnerWindow()
 {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
     if (QWidget* active = QApplication::activeWindow())
         return active;
     if (Application && Application->MainForm() && Application->MainForm()->Widget()->isVisible())

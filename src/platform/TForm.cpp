@@ -105,8 +105,10 @@ private:
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
 {
-    static const bool accessible = (QAccessible::installFactory(FormAccessibleFactory), true);
-    (void)accessible;
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(FormAccessibleFactory);
+        return true;
+    }();
     widget_ = new FormWindow(*this);
     widget_->setAttribute(Qt::WA_DeleteOnClose, false);
     widget_->setFocusPolicy(Qt::NoFocus);

@@ -1,0 +1,104 @@
+// Every modal box of ours belongs to the window it was opened from, keeps the
+// platform's button texts, and looks as if it had no owner: centred on the
+// screen, in the application's font rather than the window's.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+#include <stdexcept>
+
+#include "TestSupport.h"
+#include "platform/Dialogs.h"
+#include "platform/TApplication.h"
+#include "platform/TForm.h"
+
+namespace {
+
+struct OwnedBox {
+    const QWidget* parent = nullptr;
+    const QWindow* transientParent = nullptr;
+    QStringList buttons;
+    bool applicationFont = false;
+    QPoint centreOffset;  // of the box's frame from the screen's centre
+};
+
+void Inspect(QMessageBox& box, OwnedBox& seen)
+{
+    SeenBox recorded;
+    Record(box, recorded);
+    seen.buttons = recorded.buttons;
+    seen.parent = box.parentWidget();
+    seen.transientParent = box.windowHandle() ? box.windowHandle()->transientParent() : nullptr;
+    seen.applicationFont = box.font() == QApplication::font(&box);
+    seen.centreOffset = box.frameGeometry().center() - box.screen()->geometry().center();
+}
+
+}  // namespace
+
+TEST(ModalBox, TransientForTheActiveWindowWithPlatformTexts)
+{
+    TForm form(nullptr);
+    form.SetCaption(u"Okno");
+    form.SetClientSize(400, 300);
+    form.SetFontHeight(-11);  // the window's own font, which a box must not take
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+
+    struct Row {
+        const char* name;
+        std::function<void()> open;
+        QStringList buttons;
+    };
+    const Row rows[] = {
+        {"ShowMessage", [] { ShowMessage(u"zpráva"); }, {"OK"}},
+        {"MessageDlg", [] { MessageDlg(u"Opravdu?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0); },
+         {"&Yes", "&No"}},
+        {"the error box", [] { Application->HandleException(std::runtime_error("chyba")); }, {"OK"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OwnedBox seen;
+        AnswerNextBox([&](QMessageBox& box) {
+            Inspect(box, seen);
+            PressKey(box, Qt::Key_Escape);
+        });
+        row.open();
+        EXPECT_EQ(seen.parent, form.Widget());
+        EXPECT_EQ(seen.transientParent, form.Widget()->windowHandle());
+        EXPECT_EQ(seen.buttons, row.buttons);
+        EXPECT_TRUE(seen.applicationFont);
+        EXPECT_LE(std::abs(seen.centreOffset.x()), 1);
+        EXPECT_LE(std::abs(seen.centreOffset.y()), 1);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+    }
+}
+
+// A box opened while another is up belongs to that box, the window the user
+// is looking at.
+TEST(ModalBox, OpenedOverABoxBelongsToThatBox)
+{
+    TForm form(nullptr);
+    form.SetClientSize(400, 300);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+
+    const QWidget* outer = nullptr;
+    OwnedBox inner;
+    AnswerNextBox([&](QMessageBox& box) {
+        outer = &box;
+        AnswerNextBox([&](QMessageBox& second) {
+            Inspect(second, inner);
+            PressKey(second, Qt::Key_Return);
+        });
+        Application->HandleException(std::runtime_error("chyba"));
+        PressKey(box, Qt::Key_Escape);
+    });
+    ShowMessage(u"zpráva");
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(inner.parent, outer);
+    EXPECT_EQ(inner.buttons, QStringList{"OK"});
+}
