@@ -51,11 +51,12 @@ TEST_F(MainWindow, FieldsAreNamedByTheirPrompts)
     }
 }
 
-TEST_F(MainWindow, DrawingAreaIsNamedAndDescribedInCzech)
+TEST_F(MainWindow, DrawingAreaIsAnImageNamedAndDescribedInCzech)
 {
     Show();
     QAccessibleInterface* area = Accessible(Form1->Image1->Widget());
     ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->role(), QAccessible::Graphic);
     EXPECT_EQ(area->text(QAccessible::Name), QString::fromUtf8("Kreslicí plocha"));
     EXPECT_EQ(area->text(QAccessible::Description),
               QString::fromUtf8("Zde se kreslí souřadnicové osy a křivka Bernoulliovy lemniskáty."));

@@ -126,7 +126,7 @@ def check_window(app):
         check(len(found) == 1, f"{len(found)} of {pyatspi.Role(role)} '{name}' in the window, expected 1")
         return found[0]
 
-    area = one(pyatspi.ROLE_FILLER, AREA_NAME)
+    area = one(pyatspi.ROLE_IMAGE, AREA_NAME)
     check(area.description == AREA_DESCRIPTION, f"the drawing area's description is '{area.description}'")
     for text in (
         "Rovnice smyčky Bernoulliovy lemniskáty jsou dány parametricky",
