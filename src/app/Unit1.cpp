@@ -34,6 +34,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner)
     SetIcon(lemniskata_xpm);
 
     Image1 = Make<TImage>(this, this, "Image1", 432, 40, 545, 577);
+    Image1->SetAccessibleText(u"Kreslicí plocha", u"Zde se kreslí souřadnicové osy a křivka Bernoulliovy lemniskáty.");
 
     Label2 = Make<TLabel>(this, this, "Label2", 8, 9, 472, 20);
     Label2->SetFontHeight(-16);
@@ -79,6 +80,10 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner)
 
     Edit2 = Make<TEdit>(this, GroupBox1, "Edit2", 272, 78, 57, 28);
     Edit2->SetTabOrder(3);
+
+    // The prompts name their fields for a screen reader.
+    Label1->SetFocusControl(Edit1);
+    Label4->SetFocusControl(Edit2);
 
     Button2 = Make<TButton>(this, this, "Button2", 296, 456, 97, 33);
     Button2->SetFontHeight(-16);

@@ -45,6 +45,17 @@ QStyle* ButtonBoxStyle()
 
 }  // namespace
 
+QString ButtonText(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return QStringLiteral("OK");
+    case QMessageBox::Yes: return QStringLiteral("&Yes");
+    case QMessageBox::No: return QStringLiteral("&No");
+    case QMessageBox::Cancel: return QStringLiteral("Cancel");
+    default: return QString();
+    }
+}
+
 ModalBox::ModalBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
 {
     if (auto* box = findChild<QDialogButtonBox*>())
@@ -53,6 +64,16 @@ ModalBox::ModalBox(Icon icon, const QString& title, const QString& text, Standar
     setWindowTitle(title);
     setText(text);
     setStandardButtons(buttons);
+    for (QAbstractButton* b : this->buttons())
+        if (const QString platformText = ButtonText(standardButton(b)); !platformText.isEmpty())
+            b->setText(platformText);
+}
+
+QPushButton* ModalBox::AddButton(StandardButton button)
+{
+    QPushButton* b = addButton(button);
+    b->setText(ButtonText(button));
+    return b;
 }
 
 void ModalBox::closeEvent(QCloseEvent* event)
@@ -112,7 +133,6 @@ void ShowMessage(std::u16string_view message)
 {
     ModalBox box(QMessageBox::NoIcon, ToQString(Application->Title()), ToQString(message), QMessageBox::Ok);
     QAbstractButton* ok = box.button(QMessageBox::Ok);
-    ok->setText(QStringLiteral("OK"));
     box.setDefaultButton(static_cast<QPushButton*>(ok));
     box.setEscapeButton(ok);
     box.Run();
@@ -131,20 +151,19 @@ int MessageDlg(std::u16string_view message, TMsgDlgType type, TMsgDlgButtons but
     }
     ModalBox box(icon, caption, ToQString(message));
 
-    struct Choice { TMsgDlgButtons flag; QMessageBox::StandardButton button; const char* text; int result; };
+    struct Choice { TMsgDlgButtons flag; QMessageBox::StandardButton button; int result; };
     static constexpr Choice Choices[] = {
-        {mbYes, QMessageBox::Yes, "&Yes", mrYes},
-        {mbNo, QMessageBox::No, "&No", mrNo},
-        {mbOK, QMessageBox::Ok, "OK", mrOk},
-        {mbCancel, QMessageBox::Cancel, "Cancel", mrCancel},
+        {mbYes, QMessageBox::Yes, mrYes},
+        {mbNo, QMessageBox::No, mrNo},
+        {mbOK, QMessageBox::Ok, mrOk},
+        {mbCancel, QMessageBox::Cancel, mrCancel},
     };
     QPushButton* defaultButton = nullptr;
     QPushButton* escapeButton = nullptr;
     for (const Choice& c : Choices) {
         if (!(buttons & c.flag))
             continue;
-        QPushButton* b = box.addButton(c.button);
-        b->setText(QString::fromLatin1(c.text));
+        QPushButton* b = box.AddButton(c.button);
         if (!defaultButton)
             defaultButton = b;
         if (c.flag == mbNo || c.flag == mbCancel)

@@ -2,12 +2,19 @@
 // Layer-internal: runs a message box the way every modal box of ours runs.
 #include <QMessageBox>
 
+// The platform's English text of a standard button: "OK", "&Yes", "&No",
+// "Cancel", whatever the desktop's theme would say ("&OK" under GNOME).
+QString ButtonText(QMessageBox::StandardButton button);
+
 class ModalBox final : public QMessageBox {
 public:
     // The buttons get a style of our own before any is added, so that their
     // order and look do not follow the desktop's theme.
     ModalBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton);
     bool ClosedItself() const { return closedItself_; }
+
+    // Adds a standard button with its platform text.
+    QPushButton* AddButton(StandardButton button);
 
     // The focused-window record names the box while it is open and is put
     // back afterwards, and the focus returns to the control that had it, so

@@ -2,6 +2,9 @@
 
 #include <fpu_control.h>
 
+#include <cstdio>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -133,9 +136,10 @@ TApplication::~TApplication()
 void TApplication::Run()
 {
     terminated_ = false;
+    exitCode_ = 0;
     if (mainForm_)
         mainForm_->Show();
-    QApplication::exec();
+    exitCode_ = QApplication::exec();
 }
 
 void TApplication::Terminate()
@@ -143,6 +147,17 @@ void TApplication::Terminate()
     // Posted, so the handler that asked finishes first; then the loop ends.
     terminated_ = true;
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+void TApplication::MainWindowLost()
+{
+    if (terminated_ && exitCode_ != 0)
+        return;
+    std::fprintf(stderr, "%s: the main window was destroyed by another program\n", ToQString(title_).toLocal8Bit().constData());
+    std::fflush(stderr);
+    terminated_ = true;
+    exitCode_ = 1;
+    QCoreApplication::exit(1);
 }
 
 bool TApplication::QueryEndSession()
@@ -206,6 +221,7 @@ void ShowApplicationError(const std::exception& error, const QString& module)
                              .arg(quintptr(__builtin_return_address(0)), 16, 16, QLatin1Char('0'))
                              .arg(message);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(ButtonText(QMessageBox::Ok));
     box.exec();
 }
 
@@ -229,6 +245,7 @@ int RunApplication(int argc, char* argv[], const std::function<void()>& body)
         TApplication app(FromQString(exePath));
         try {
             body();
+            exitCode = app.ExitCode();
         } catch (const std::exception& error) {
             ShowApplicationError(error, exePath.section(QLatin1Char('/'), -1));
             exitCode = 1;

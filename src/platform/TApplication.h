@@ -28,6 +28,11 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // The main window is gone without being closed (another program destroyed
+    // it): says so in one line on stderr and ends the event loop, every
+    // nested one too, with exit code 1.
+    void MainWindowLost();
+    int ExitCode() const { return exitCode_; }
 
     // The desktop's log-off or shut-down query: the main window's CloseQuery
     // alone. On consent the program ends with the session, without asking
@@ -57,6 +62,7 @@ private:
     const void* focusedWindow_ = nullptr;
     bool terminated_ = false;
     Pacing pacing_;  // whether the timers' ticks draw
+    int exitCode_ = 0;
     std::unique_ptr<QObject> session_;     // the session manager's requests
     std::unique_ptr<QObject> sessionEnd_;  // ends the program when the session does
 };
@@ -73,6 +79,6 @@ String ErrorBoxText(std::string_view message);
 
 // The run-time around an entry routine: sets up the floating-point unit and
 // the application object, runs `body`, and reports an error escaping it in
-// the "Application Error" box. Returns the process exit code (0, or 1 after
-// such an error).
+// the "Application Error" box. Returns the process exit code: 0, or 1 after
+// such an error or when the main window was lost.
 int RunApplication(int argc, char* argv[], const std::function<void()>& body);

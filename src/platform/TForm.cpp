@@ -1,5 +1,8 @@
 #include "platform/TForm.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,6 +13,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define LEMNISKATA_XCB 1
+#endif
 
 #include "platform/QtString.h"
 #include "platform/TApplication.h"
@@ -43,10 +51,64 @@ private:
     TForm& form_;
 };
 
+// To a screen reader the window is a frame named by its caption, minimised
+// or not.
+class FormAccessible final : public QAccessibleWidget {
+public:
+    explicit FormAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObject* object)
+{
+    if (auto* window = dynamic_cast<FormWindow*>(object))
+        return new FormAccessible(window);
+    return nullptr;
+}
+
+#ifdef LEMNISKATA_XCB
+// Another X client may destroy the window (XDestroyWindow, as
+// `xdotool windowclose` does). Qt carries on as if it were still there, and
+// the program would go on running with no window at all.
+class OutsideDestruction final : public QAbstractNativeEventFilter {
+public:
+    explicit OutsideDestruction(TForm& form) : form_(form) { qApp->installNativeEventFilter(this); }
+    ~OutsideDestruction() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        const QWidget* window = form_.Widget();
+        if (!window->testAttribute(Qt::WA_WState_Created) || destroyed->window != window->internalWinId())
+            return false;
+        form_.DestroyedFromOutside();
+        return true;
+    }
+
+private:
+    TForm& form_;
+};
+#endif
+
 }  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
 {
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(FormAccessibleFactory);
+        return true;
+    }();
     widget_ = new FormWindow(*this);
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->devicePixelRatio() == 1.0)
         pixelsPerInch_ = qRound(screen->logicalDotsPerInchY());
@@ -72,10 +134,15 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
     client_->resize(0, 0);
     scroll_->setWidget(client_);
     layout->addWidget(scroll_);
+#ifdef LEMNISKATA_XCB
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        outsideDestruction_ = std::make_unique<OutsideDestruction>(*this);
+#endif
 }
 
 TForm::~TForm()
 {
+    outsideDestruction_.reset();
     // The controls' widgets live inside the window: destroy them first.
     DestroyComponents();
     if (Application)
@@ -172,6 +239,12 @@ void TForm::UpdateTabChain()
     CollectTabStops(*this, chain);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TForm::DestroyedFromOutside()
+{
+    if (Application && Application->MainForm() == this)
+        Application->MainWindowLost();
 }
 
 void TForm::Activated()

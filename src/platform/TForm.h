@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "platform/TCanvas.h"
 #include "platform/TControl.h"
 
+class QAbstractNativeEventFilter;
 class QScrollArea;
 
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -49,9 +51,13 @@ public:
 
     // Called by the window when it gains the keyboard focus.
     void Activated();
+    // Called when another program has destroyed the window itself: the loss
+    // of the main window ends the program.
+    void DestroyedFromOutside();
 
 private:
     int pixelsPerInch_ = DesignPixelsPerInch;
     QScrollArea* scroll_;
     QWidget* client_;
+    std::unique_ptr<QAbstractNativeEventFilter> outsideDestruction_;
 };

@@ -1,5 +1,7 @@
 #include "platform/TImage.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -79,6 +81,29 @@ private:
 TImage::TImage(TComponent* owner) : TControl(owner, new ImageWidget)
 {
     widget_->setFocusPolicy(Qt::NoFocus);
+
+    // To a screen reader the picture is an image, named and described by
+    // SetAccessibleText. (Given to the widget as its accessible name, the
+    // text would start Qt's accessibility bridge while the window is built.)
+    class Accessible final : public QAccessibleWidget {
+    public:
+        explicit Accessible(QWidget* view) : QAccessibleWidget(view, QAccessible::Graphic) {}
+        QString text(QAccessible::Text t) const override
+        {
+            if (t == QAccessible::Name)
+                return widget()->property("imageName").toString();
+            if (t == QAccessible::Description)
+                return widget()->property("imageDescription").toString();
+            return QAccessibleWidget::text(t);
+        }
+    };
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory([](const QString& /*className*/, QObject* object) -> QAccessibleInterface* {
+            auto* view = dynamic_cast<ImageWidget*>(object);
+            return view ? new Accessible(view) : nullptr;
+        });
+        return true;
+    }();
 }
 
 TImage::~TImage() = default;
@@ -103,4 +128,10 @@ TCanvas* TImage::Canvas()
         view->update();
     }
     return canvas_.get();
+}
+
+void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
+{
+    widget_->setProperty("imageName", QString::fromUtf16(name.data(), qsizetype(name.size())));
+    widget_->setProperty("imageDescription", QString::fromUtf16(description.data(), qsizetype(description.size())));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 
 #include "platform/TCanvas.h"
 #include "platform/TControl.h"
@@ -18,6 +19,9 @@ public:
     void Refresh() override;  // puts every change on the screen now
     bool HasPicture() const { return bitmap_ != nullptr; }
     const QImage* Bitmap() const { return bitmap_.get(); }
+
+    // What a screen reader says about the picture.
+    void SetAccessibleText(std::u16string_view name, std::u16string_view description);
 
 private:
     std::unique_ptr<QImage> bitmap_;

@@ -109,6 +109,11 @@ void TLabel::AdjustSize()
     adjusting_ = false;
 }
 
+void TLabel::SetFocusControl(TWinControl* control)
+{
+    static_cast<QLabel*>(widget_)->setBuddy(control ? control->Widget() : nullptr);
+}
+
 TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox)
 {
     widget_->setFocusPolicy(Qt::NoFocus);

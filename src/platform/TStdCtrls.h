@@ -3,6 +3,8 @@
 
 #include "platform/TControl.h"
 
+class TWinControl;
+
 // Sizes itself to its text on one line, in the font it draws with, whenever
 // the text or that font changes. Its room ends at the nearest control of the
 // same parent to its right that shares its rows; where the text is wider than
@@ -19,6 +21,11 @@ public:
 
     static constexpr int NarrowestStretch = 50;
     using TControl::KeepFontColor;
+
+    // The control this label is the prompt of: a screen reader names that
+    // control by the label's text. (No caption of ours has an "&", so no
+    // access key comes with it.)
+    void SetFocusControl(TWinControl* control);
 
 private:
     void SiblingsChanged() override { AdjustSize(); }
