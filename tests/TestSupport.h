@@ -22,6 +22,10 @@ struct SeenBox {
     int count = 0;
 };
 
+// Waits until the box has the keyboard. (QTest::qWaitForWindowActive would
+// not do: a box owned by a window counts as active as soon as its owner is.)
+inline bool WaitForBoxActive(QWidget* box, int ms = 10000);
+
 // Answers the next modal message box with `answer`, which must close it:
 // armed before the action that opens the box, it lives to the end of its
 // scope, and fails the test there if no box came. So an answer never waits
@@ -37,7 +41,7 @@ public:
                 return;
             poll_.stop();
             came_ = true;
-            (void)QTest::qWaitForWindowActive(box);  // the box takes the focus first
+            (void)WaitForBoxActive(box);  // the box takes the focus first
             answer(*box);
         });
         poll_.start();
@@ -66,6 +70,11 @@ inline ExpectedBox AnswerNextBox(std::function<void(QMessageBox&)> answer)
 // has ticked `n` times: by then the loop has had that many chances to deliver
 // any other tick. Used to show that something does NOT happen, without
 // betting on how long a loaded machine takes.
+inline bool WaitForBoxActive(QWidget* box, int ms)
+{
+    return WaitUntil([box] { return QApplication::activeWindow() == box; }, ms);
+}
+
 inline void SpinTicks(int n)
 {
     QEventLoop loop;

@@ -43,6 +43,19 @@ QStyle* ButtonBoxStyle()
     return style;
 }
 
+// The window a new box belongs to: the box on top, if one is open, since it
+// blocks every other window; else the active window.
+QWidget* OwnerWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (Application && Application->MainForm() && Application->MainForm()->Widget()->isVisible())
+        return Application->MainForm()->Widget();
+    return nullptr;
+}
+
 }  // namespace
 
 QString ButtonText(QMessageBox::StandardButton button)
@@ -57,6 +70,7 @@ QString ButtonText(QMessageBox::StandardButton button)
 }
 
 ModalBox::ModalBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
+    : QMessageBox(OwnerWindow())
 {
     if (auto* box = findChild<QDialogButtonBox*>())
         box->setStyle(ButtonBoxStyle());

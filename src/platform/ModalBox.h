@@ -9,7 +9,9 @@ QString ButtonText(QMessageBox::StandardButton button);
 class ModalBox final : public QMessageBox {
 public:
     // The buttons get a style of our own before any is added, so that their
-    // order and look do not follow the desktop's theme.
+    // order and look do not follow the desktop's theme. The box is transient
+    // for the active window of ours, or else for the main window, so that
+    // window managers and Wayland compositors keep it with that window.
     ModalBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton);
     bool ClosedItself() const { return closedItself_; }
 

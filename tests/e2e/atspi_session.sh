@@ -11,6 +11,7 @@ fi
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export NO_AT_BRIDGE=0
 
 # Asked without activating it: the bus's service file would start a launcher
 # of its own, outside this case's control.
@@ -36,6 +37,6 @@ start_accessibility_bus() {
 # Reads the program as a screen reader does (screen_reader.py), with Debian's
 # own python3, where python3-pyatspi lives.
 read_as_screen_reader() {
-  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/screen_reader.py" ||
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/screen_reader.py" "$WIN" ||
     fail "the screen reader's view is wrong"
 }

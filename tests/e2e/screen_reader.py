@@ -4,10 +4,10 @@
 Checks the accessible tree of the main window (names, roles, the prompts that
 label the two fields), follows the keyboard focus through the whole Tab cycle,
 and opens each kind of message box to check that it is an alert with its text
-and its buttons.
+and its buttons, transient for the main window.
 
 Runs with Debian's own python3 and python3-pyatspi. Keys go in through xdotool;
-every wait has a deadline. Usage: screen_reader.py
+every wait has a deadline. Usage: screen_reader.py MAIN_WINDOW_ID
 """
 
 import subprocess
@@ -117,6 +117,12 @@ def x_window(caption):
     return int(out[0]) if out else None
 
 
+def transient_for(window):
+    out = subprocess.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"], capture_output=True, text=True).stdout
+    # WM_TRANSIENT_FOR(WINDOW): window id # 0x200006
+    return int(out.split("#")[1].strip(), 16) if "#" in out else None
+
+
 def check_window(app):
     frame = wait_for(10, f"a frame named '{CAPTION}'", lambda: top_level(app, pyatspi.ROLE_FRAME, CAPTION))
     nodes = list(descendants(frame))
@@ -169,17 +175,18 @@ def check_tab_cycle(app):
         wait_for(10, f"the focus on {pyatspi.Role(role)} '{name}' (step {step})", lambda: focus_is(role, name))
 
 
-def check_box(app, caption, text, buttons):
+def check_box(app, main_window, caption, text, buttons):
     """The open box: an alert named by its caption, showing its text, with
-    exactly these (name, key binding) buttons, on the X server under that
-    caption."""
+    exactly these (name, key binding) buttons, transient for the window."""
     box = wait_for(10, f"an alert named '{caption}'", lambda: top_level(app, pyatspi.ROLE_ALERT, caption))
     nodes = list(descendants(box))
     texts = [n.name for n in nodes if n.getRole() == pyatspi.ROLE_LABEL and n.name]
     check(texts == [text], f"the box '{caption}' shows {texts}, expected ['{text}']")
     seen = [(n.name, press_binding(n)) for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     check(seen == buttons, f"the box '{caption}' has the buttons {seen}, expected {buttons}")
-    wait_for(10, f"the X window of the box '{caption}'", lambda: x_window(caption))
+    window = wait_for(10, f"the X window of the box '{caption}'", lambda: x_window(caption))
+    owner = transient_for(window)
+    check(owner == main_window, f"the box '{caption}' is transient for {owner}, expected the main window {main_window}")
 
 
 def box_gone(app, caption):
@@ -187,6 +194,7 @@ def box_gone(app, caption):
 
 
 def main():
+    main_window = int(sys.argv[1])
     app = wait_for(20, "the program on the accessibility bus", application)
     check_window(app)
     print("screen reader: the window's tree is right")
@@ -195,7 +203,7 @@ def main():
 
     # A refused entry: the program's own message, with the platform's OK.
     keys("Tab", "space")
-    check_box(app, "lemniskata", "t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.", [("OK", "")])
+    check_box(app, main_window, "lemniskata", "t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.", [("OK", "")])
     keys("Return")
     wait_for(10, "the message box to close", lambda: box_gone(app, "lemniskata"))
 
@@ -206,13 +214,13 @@ def main():
     keys("Tab", "Tab", "Tab")
     type_text("5")
     keys("shift+Tab", "shift+Tab", "space")
-    check_box(app, "lemniskata", "Floating point overflow.", [("OK", "")])
+    check_box(app, main_window, "lemniskata", "Floating point overflow.", [("OK", "")])
     keys("Return")
     wait_for(10, "the error box to close", lambda: box_gone(app, "lemniskata"))
 
     # The closing question; "&No" keeps the program running.
     keys("Tab", "Tab", "Tab", "Return")
-    check_box(app, "Confirm", "Opravdu chcete skončit?", [("Yes", "Alt+Y"), ("No", "Alt+N")])
+    check_box(app, main_window, "Confirm", "Opravdu chcete skončit?", [("Yes", "Alt+Y"), ("No", "Alt+N")])
     keys("n")
     wait_for(10, "the question to close", lambda: box_gone(app, "Confirm"))
     wait_for(10, "the focus back on 'Konec'", lambda: (focused(app) or app).name == "Konec")

@@ -1,13 +1,13 @@
-// Every modal box of ours keeps the platform's button texts whichever box it
-// is, and opens centred on the screen in the application's font, not in the
-// font of the window it was opened from.
+// Every modal box of ours belongs to the window it was opened from, keeps the
+// platform's button texts, and looks as if it had no owner: centred on the
+// screen, in the application's font rather than the window's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
-#include <cstdlib>
+#include <QWindow>
 #include <functional>
 #include <stdexcept>
 
@@ -16,7 +16,30 @@
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 
-TEST(ModalBox, PlatformTextsCentredInTheApplicationFont)
+namespace {
+
+struct OwnedBox {
+    const QWidget* parent = nullptr;
+    const QWindow* transientParent = nullptr;
+    QStringList buttons;
+    bool applicationFont = false;
+    QPoint centreOffset;  // of the box's frame from the screen's centre
+};
+
+void Inspect(QMessageBox& box, OwnedBox& seen)
+{
+    SeenBox recorded;
+    Record(box, recorded);
+    seen.buttons = recorded.buttons;
+    seen.parent = box.parentWidget();
+    seen.transientParent = box.windowHandle() ? box.windowHandle()->transientParent() : nullptr;
+    seen.applicationFont = box.font() == QApplication::font(&box);
+    seen.centreOffset = box.frameGeometry().center() - box.screen()->geometry().center();
+}
+
+}  // namespace
+
+TEST(ModalBox, TransientForTheActiveWindowWithPlatformTexts)
 {
     TForm form(nullptr);
     form.SetCaption(u"Okno");
@@ -38,20 +61,44 @@ TEST(ModalBox, PlatformTextsCentredInTheApplicationFont)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SeenBox seen;
-        bool applicationFont = false;
-        QPoint centreOffset;
+        OwnedBox seen;
         AnswerNextBox([&](QMessageBox& box) {
-            Record(box, seen);
-            applicationFont = box.font() == QApplication::font(&box);
-            centreOffset = box.frameGeometry().center() - box.screen()->geometry().center();
+            Inspect(box, seen);
             PressKey(box, Qt::Key_Escape);
         });
         row.open();
-        EXPECT_EQ(seen.count, 1);
+        EXPECT_EQ(seen.parent, form.Widget());
+        EXPECT_EQ(seen.transientParent, form.Widget()->windowHandle());
         EXPECT_EQ(seen.buttons, row.buttons);
-        EXPECT_TRUE(applicationFont);
-        EXPECT_LE(std::abs(centreOffset.x()), 1);
-        EXPECT_LE(std::abs(centreOffset.y()), 1);
+        EXPECT_TRUE(seen.applicationFont);
+        EXPECT_LE(std::abs(seen.centreOffset.x()), 1);
+        EXPECT_LE(std::abs(seen.centreOffset.y()), 1);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
     }
+}
+
+// A box opened while another is up belongs to that box, the window the user
+// is looking at.
+TEST(ModalBox, OpenedOverABoxBelongsToThatBox)
+{
+    TForm form(nullptr);
+    form.SetClientSize(400, 300);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+
+    const QWidget* outer = nullptr;
+    OwnedBox inner;
+    AnswerNextBox([&](QMessageBox& box) {
+        outer = &box;
+        AnswerNextBox([&](QMessageBox& second) {
+            Inspect(second, inner);
+            PressKey(second, Qt::Key_Return);
+        });
+        Application->HandleException(std::runtime_error("chyba"));
+        PressKey(box, Qt::Key_Escape);
+    });
+    ShowMessage(u"zpráva");
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(inner.parent, outer);
+    EXPECT_EQ(inner.buttons, QStringList{"OK"});
 }

@@ -287,7 +287,7 @@ private:
         }
 
         answering_ = true;
-        (void)QTest::qWaitForWindowActive(box, 1000);  // keys go to the box either way
+        (void)WaitForBoxActive(box, 1000);  // keys go to the box either way
         const auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
         const bool yesFocused = focused && focused->text() == QStringLiteral("&Yes");
         static const char* const Answers[] = {"Enter", "Esc", "Y", "N", "close"};
