@@ -22,9 +22,31 @@ struct SeenBox {
     int count = 0;
 };
 
+// Runs a real event loop until `done` holds or `ms` pass. (QTest::qWaitFor
+// sleeps between its rounds, which starves a 1 ms timer that does not make
+// up missed ticks.)
+inline bool WaitUntil(const std::function<bool()>& done, int ms)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(2);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
 // Waits until the box has the keyboard. (QTest::qWaitForWindowActive would
 // not do: a box owned by a window counts as active as soon as its owner is.)
-inline bool WaitForBoxActive(QWidget* box, int ms = 10000);
+inline bool WaitForBoxActive(QWidget* box, int ms = 10000)
+{
+    return WaitUntil([box] { return QApplication::activeWindow() == box; }, ms);
+}
 
 // Answers the next modal message box with `answer`, which must close it:
 // armed before the action that opens the box, it lives to the end of its
@@ -70,11 +92,6 @@ inline ExpectedBox AnswerNextBox(std::function<void(QMessageBox&)> answer)
 // has ticked `n` times: by then the loop has had that many chances to deliver
 // any other tick. Used to show that something does NOT happen, without
 // betting on how long a loaded machine takes.
-inline bool WaitForBoxActive(QWidget* box, int ms)
-{
-    return WaitUntil([box] { return QApplication::activeWindow() == box; }, ms);
-}
-
 inline void SpinTicks(int n)
 {
     QEventLoop loop;
@@ -89,24 +106,6 @@ inline void SpinTicks(int n)
     loop.exec();
 }
 
-// Runs a real event loop until `done` holds or `ms` pass. (QTest::qWaitFor
-// sleeps between its rounds, which starves a 1 ms timer that does not make
-// up missed ticks.)
-inline bool WaitUntil(const std::function<bool()>& done, int ms)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(2);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
 
 inline void Record(QMessageBox& box, SeenBox& seen)
 {

@@ -70,7 +70,7 @@ TEST_F(MainWindow, ClosingQuestionIsAnAlert)
     QAccessible::Role role = QAccessible::NoRole;
     QString name;
     QStringList texts;
-    AnswerNextBox([&](QMessageBox& box) {
+    const auto answer = AnswerNextBox([&](QMessageBox& box) {
         QAccessibleInterface* alert = Accessible(&box);
         role = alert->role();
         name = alert->text(QAccessible::Name);

@@ -20,7 +20,7 @@ TEST_F(MainWindow, LostMainWindowEndsTheProgramWithExitCode1)
                 Form1->DestroyedFromOutside();
                 return;
             }
-            AnswerNextBox([](QMessageBox&) { Form1->DestroyedFromOutside(); });
+            const auto answer = AnswerNextBox([](QMessageBox&) { Form1->DestroyedFromOutside(); });
             Click(Form1->Button2);
         });
         QTimer timeout;

@@ -62,7 +62,7 @@ TEST(ModalBox, TransientForTheActiveWindowWithPlatformTexts)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         OwnedBox seen;
-        AnswerNextBox([&](QMessageBox& box) {
+        const auto answer = AnswerNextBox([&](QMessageBox& box) {
             Inspect(box, seen);
             PressKey(box, Qt::Key_Escape);
         });
@@ -88,9 +88,9 @@ TEST(ModalBox, OpenedOverABoxBelongsToThatBox)
 
     const QWidget* outer = nullptr;
     OwnedBox inner;
-    AnswerNextBox([&](QMessageBox& box) {
+    const auto answer = AnswerNextBox([&](QMessageBox& box) {
         outer = &box;
-        AnswerNextBox([&](QMessageBox& second) {
+        const auto answerSecond = AnswerNextBox([&](QMessageBox& second) {
             Inspect(second, inner);
             PressKey(second, Qt::Key_Return);
         });
