@@ -30,7 +30,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void PutBackFocusedWindow();
+
     bool closedItself_ = false;
     bool running_ = false;
-    const void* savedWindow_ = nullptr;
+    const QWidget* savedWindow_ = nullptr;
 };

@@ -191,7 +191,7 @@ void TApplication::HandleException(const std::exception& error)
     box.Run();
 }
 
-bool TApplication::NoteFocusedWindow(const void* window)
+bool TApplication::NoteFocusedWindow(const QWidget* window)
 {
     if (focusedWindow_ == window)
         return false;
@@ -199,11 +199,11 @@ bool TApplication::NoteFocusedWindow(const void* window)
     return true;
 }
 
-void TApplication::WindowDestroyed(const void* window)
+void TApplication::FormDestroyed(const TForm& form)
 {
-    if (focusedWindow_ == window)
+    if (focusedWindow_ == form.Widget())
         focusedWindow_ = nullptr;
-    if (mainForm_ == window)
+    if (mainForm_ == &form)
         mainForm_ = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/TForm.h"
 
 class QObject;
+class QWidget;
 
 // The application object: owns the forms, runs the event loop and reports
 // errors that escape event handlers. Needs a QApplication to exist.
@@ -47,19 +48,22 @@ public:
     void Call(const std::function<void()>& handler);
     void HandleException(const std::exception& error);
 
-    // The last window of ours that had the keyboard focus. Only our own
-    // windows and dialogs change it; returns true when it changed.
-    bool NoteFocusedWindow(const void* window);
-    const void* FocusedWindow() const { return focusedWindow_; }
-    void SetFocusedWindow(const void* window) { focusedWindow_ = window; }
-    void WindowDestroyed(const void* window);
-
 private:
     friend Pacing* ApplicationPacing();
+    friend class TForm;     // the focused-window record and the main form
+    friend class ModalBox;  // the focused-window record
+
+    // The last window of ours that had the keyboard focus: a form's window
+    // or a box. Only our own windows and boxes change it; returns true when
+    // it changed.
+    bool NoteFocusedWindow(const QWidget* window);
+    const QWidget* FocusedWindow() const { return focusedWindow_; }
+    void SetFocusedWindow(const QWidget* window) { focusedWindow_ = window; }
+    void FormDestroyed(const TForm& form);
 
     String title_;
     TForm* mainForm_ = nullptr;
-    const void* focusedWindow_ = nullptr;
+    const QWidget* focusedWindow_ = nullptr;
     bool terminated_ = false;
     Pacing pacing_;  // whether the timers' ticks draw
     int exitCode_ = 0;

@@ -22,6 +22,9 @@ public:
     TComponent& operator=(const TComponent&) = delete;
 
     TComponent* Owner() const { return owner_; }
+    // The pixels per inch of the window a component is built for: its
+    // owner's, 96 unless a window says otherwise.
+    virtual int PixelsPerInch() const { return owner_ ? owner_->PixelsPerInch() : 96; }
     const std::vector<TComponent*>& Components() const { return components_; }
     std::string Name;
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/TForm.h"
 #include "platform/Typeface.h"
 
 namespace {
@@ -45,8 +44,8 @@ void TControl::SetParent(TWinControl* parent)
     widget_->setVisible(visible_ && parent);
     NotifySiblings();
     SiblingsChanged();
-    if (TForm* form = ParentForm())
-        form->ControlsChanged();
+    if (parent_)
+        parent_->ChildrenChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
@@ -56,8 +55,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
     const int l = Scaled(left), t = Scaled(top);
     widget_->setGeometry(l, t, Scaled(left + width) - l, Scaled(top + height) - t);
     NotifySiblings();
-    if (TForm* form = ParentForm())
-        form->ControlsChanged();
+    Changed();
 }
 
 void TControl::NotifySiblings()
@@ -71,18 +69,18 @@ void TControl::NotifySiblings()
 
 int TControl::Scaled(int length) const
 {
-    const TForm* form = ScalingForm();
-    return form ? MulDiv(length, form->PixelsPerInch(), TForm::DesignPixelsPerInch) : length;
+    return MulDiv(length, PixelsPerInch(), 96);
 }
 
-// The window itself, the one the control sits in, or the one it is built for.
-const TForm* TControl::ScalingForm() const
+int TControl::PixelsPerInch() const
 {
-    if (const auto* form = dynamic_cast<const TForm*>(this))
-        return form;
-    if (const TForm* form = ParentForm())
-        return form;
-    return dynamic_cast<const TForm*>(Owner());
+    return parent_ ? parent_->PixelsPerInch() : TComponent::PixelsPerInch();
+}
+
+void TControl::Changed()
+{
+    if (parent_)
+        parent_->ChildrenChanged();
 }
 
 int TControl::Left() const { return widget_->x(); }
@@ -97,8 +95,7 @@ void TControl::SetVisible(bool visible)
     visible_ = visible;
     if (parent_)
         widget_->setVisible(visible);
-    if (TForm* form = ParentForm())
-        form->ControlsChanged();
+    Changed();
 }
 
 void TControl::Refresh() { widget_->repaint(); }
@@ -126,7 +123,7 @@ void TControl::ApplyFont()
     // the whole font of a control that sets none of its own.
     const int pixels = Scaled(std::abs(fontHeight_));
     QFont font;
-    if (dynamic_cast<const TForm*>(this))
+    if (OwnsTypeface())
         font = WindowFont(pixels);
     else if (pixels > 0)
         font.setPixelSize(pixels);
@@ -152,14 +149,6 @@ void TControl::KeepFontColor()
         SetFontColor(fontColor_);
 }
 
-TForm* TControl::ParentForm() const
-{
-    const TControl* c = this;
-    while (c->parent_)
-        c = c->parent_;
-    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
-}
-
 void TWinControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 
 TWinControl::~TWinControl()
@@ -175,6 +164,7 @@ void TWinControl::SetTabOrder(int tabOrder)
     if (tabOrder == tabOrder_)
         return;
     tabOrder_ = tabOrder;
-    if (TForm* form = ParentForm())
-        form->UpdateTabChain();
+    Changed();
 }
+
+void TWinControl::ChildrenChanged() { Changed(); }

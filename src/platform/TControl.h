@@ -4,12 +4,11 @@
 
 class QWidget;
 class TWinControl;
-class TForm;
 
 // A component with a widget on screen. Positions are relative to the
 // parent's client area; a font height of -n is a pixel size of n. Positions,
 // sizes and font heights are given at 96 pixels per inch; the control's window
-// scales them to its desktop as they are set (TForm::PixelsPerInch), and
+// scales them to its desktop as they are set (PixelsPerInch), and
 // Left, Top, Width and Height answer in the pixels on the screen.
 class TControl : public TComponent {
 public:
@@ -34,10 +33,19 @@ public:
     void SetFontHeight(int height);  // -n: n pixels
     void SetFontColor(TColor color);
 
-    TForm* ParentForm() const;
     QWidget* Widget() const { return widget_; }
 
+    // The parent's window's, or while there is no parent the owner's.
+    int PixelsPerInch() const override;
+
 protected:
+    // The widget, as the type the control made it.
+    template <class W>
+    W& View() const
+    {
+        return *static_cast<W*>(widget_);
+    }
+
     // A length of the layout at 96 pixels per inch, in the pixels of the
     // window the control is built for.
     int Scaled(int length) const;
@@ -49,11 +57,17 @@ protected:
     // Puts back a font colour of the control's own where a desktop theme has
     // replaced the widget's palette.
     void KeepFontColor();
+    // Tells the parent, and through it the window, that this control was
+    // placed, moved, resized, shown or hidden.
+    void Changed();
+    // A window's font is wholly its own: the face does not come from the
+    // desktop. A control takes everything but its height and stretch from
+    // its parent.
+    virtual bool OwnsTypeface() const { return false; }
 
     QWidget* widget_;
 
 private:
-    const TForm* ScalingForm() const;
     void ApplyFont();
     void NotifySiblings();
 
@@ -77,8 +91,13 @@ public:
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int tabOrder);
     const std::vector<TControl*>& Controls() const { return controls_; }
+
+protected:
     // Widget that holds the children; the control's own by default.
     virtual QWidget* ClientWidget() const { return widget_; }
+    // A child was placed, moved, resized, shown or hidden, or the tab order
+    // changed. A window lays itself out again; other controls pass it up.
+    virtual void ChildrenChanged();
 
 private:
     friend class TControl;

@@ -23,9 +23,9 @@
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 
-namespace {
-
-class FormWindow final : public QWidget {
+// The window itself: activation and the window manager's close reach the
+// form from here.
+class detail::FormWindow final : public QWidget {
 public:
     explicit FormWindow(TForm& form) : form_(form) {}
 
@@ -51,6 +51,8 @@ private:
     TForm& form_;
 };
 
+namespace {
+
 // To a screen reader the window is a frame named by its caption, minimised
 // or not.
 class FormAccessible final : public QAccessibleWidget {
@@ -67,7 +69,7 @@ public:
 
 QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObject* object)
 {
-    if (auto* window = dynamic_cast<FormWindow*>(object))
+    if (auto* window = dynamic_cast<detail::FormWindow*>(object))
         return new FormAccessible(window);
     return nullptr;
 }
@@ -109,7 +111,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
         QAccessible::installFactory(FormAccessibleFactory);
         return true;
     }();
-    widget_ = new FormWindow(*this);
+    widget_ = new detail::FormWindow(*this);
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->devicePixelRatio() == 1.0)
         pixelsPerInch_ = qRound(screen->logicalDotsPerInchY());
     SetFontHeight(-11);
@@ -146,7 +148,7 @@ TForm::~TForm()
     // The controls' widgets live inside the window: destroy them first.
     DestroyComponents();
     if (Application)
-        Application->WindowDestroyed(this);
+        Application->FormDestroyed(*this);
 }
 
 void TForm::SetCaption(std::u16string_view caption) { widget_->setWindowTitle(ToQString(caption)); }
@@ -154,10 +156,6 @@ void TForm::SetCaption(std::u16string_view caption) { widget_->setWindowTitle(To
 String TForm::Caption() const { return FromQString(widget_->windowTitle()); }
 
 void TForm::SetClientSize(int width, int height) { widget_->resize(width, height); }
-
-int TForm::FormClientWidth() const { return widget_->width(); }
-
-int TForm::FormClientHeight() const { return widget_->height(); }
 
 void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
 {
@@ -207,7 +205,7 @@ TPoint TForm::ControlExtent() const
     return extent;
 }
 
-void TForm::ControlsChanged()
+void TForm::ChildrenChanged()
 {
     const TPoint extent = ControlExtent();
     client_->resize(extent.X, extent.Y);
@@ -249,6 +247,6 @@ void TForm::DestroyedFromOutside()
 
 void TForm::Activated()
 {
-    if (Application && Application->NoteFocusedWindow(this) && OnActivate)
+    if (Application && Application->NoteFocusedWindow(widget_) && OnActivate)
         Application->Call([this] { OnActivate(this); });
 }

@@ -11,6 +11,10 @@ class QScrollArea;
 
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
+namespace detail {
+class FormWindow;
+}  // namespace detail
+
 // A top-level window. Its controls sit on a client that scrolls when the
 // window is smaller than the extent of the visible controls.
 class TForm : public TWinControl {
@@ -21,19 +25,16 @@ public:
     void SetCaption(std::u16string_view caption);
     String Caption() const;
     void SetClientSize(int width, int height);
-    int FormClientWidth() const;
-    int FormClientHeight() const;
     // Places the window's outer frame of the given size at the desktop's centre.
     void CenterOnDesktop(int outerWidth, int outerHeight);
+    void SetIcon(const char* const* xpm);
 
     // The layout is designed at 96 pixels per inch. Where Qt scales the
     // window by a device pixel ratio, that is all; where it does not but the
     // desktop's logical DPI differs, the controls' positions, sizes and font
     // heights are scaled to that DPI as they are set. The window's own size
     // and position are not.
-    static constexpr int DesignPixelsPerInch = 96;
-    int PixelsPerInch() const { return pixelsPerInch_; }
-    void SetIcon(const char* const* xpm);
+    int PixelsPerInch() const override { return pixelsPerInch_; }
 
     void Show();
     void Close();
@@ -42,21 +43,26 @@ public:
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
 
-    QWidget* ClientWidget() const override { return client_; }
-    QScrollArea* ScrollArea() const { return scroll_; }
-    // Right and bottom edge of the visible controls.
-    TPoint ControlExtent() const;
-    void ControlsChanged();
-    void UpdateTabChain();
-
-    // Called by the window when it gains the keyboard focus.
-    void Activated();
-    // Called when another program has destroyed the window itself: the loss
-    // of the main window ends the program.
+    // The window system's notice that another program has destroyed the
+    // window itself: the loss of the main window ends the program.
     void DestroyedFromOutside();
 
+protected:
+    bool OwnsTypeface() const override { return true; }
+    QWidget* ClientWidget() const override { return client_; }
+    // Fits the scrolled client to the visible controls and renews the tab chain.
+    void ChildrenChanged() override;
+
 private:
-    int pixelsPerInch_ = DesignPixelsPerInch;
+    friend class detail::FormWindow;
+
+    // Right and bottom edge of the visible controls.
+    TPoint ControlExtent() const;
+    void UpdateTabChain();
+    // The window gained the keyboard focus.
+    void Activated();
+
+    int pixelsPerInch_ = 96;
     QScrollArea* scroll_;
     QWidget* client_;
     std::unique_ptr<QAbstractNativeEventFilter> outsideDestruction_;

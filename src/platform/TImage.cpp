@@ -110,7 +110,7 @@ TImage::~TImage() = default;
 
 void TImage::Refresh()
 {
-    static_cast<ImageWidget*>(widget_)->Flush();
+    View<ImageWidget>().Flush();
     TControl::Refresh();
 }
 
@@ -119,7 +119,7 @@ TCanvas* TImage::Canvas()
     if (!canvas_) {
         bitmap_ = std::make_unique<QImage>(Width(), Height(), QImage::Format_RGB32);
         bitmap_->fill(Qt::white);
-        auto* view = static_cast<ImageWidget*>(widget_);
+        ImageWidget* view = &View<ImageWidget>();
         view->bitmap = bitmap_.get();
         view->setAttribute(Qt::WA_OpaquePaintEvent);
         canvas_ = std::make_unique<TCanvas>(*bitmap_, [view](const TRect& r) {

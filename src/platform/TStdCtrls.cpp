@@ -56,18 +56,17 @@ protected:
 
 TLabel::TLabel(TComponent* owner) : TControl(owner, new Label)
 {
-    auto* label = static_cast<Label*>(widget_);
-    label->setTextFormat(Qt::PlainText);
-    label->owner = this;
+    View<Label>().setTextFormat(Qt::PlainText);
+    View<Label>().owner = this;
 }
 
 void TLabel::SetCaption(std::u16string_view caption)
 {
-    auto* label = static_cast<QLabel*>(widget_);
+    QLabel& label = View<QLabel>();
     const QString text = ToQString(caption);
-    if (text == label->text())
+    if (text == label.text())
         return;
-    label->setText(text);
+    label.setText(text);
     AdjustSize();
 }
 
@@ -103,15 +102,14 @@ void TLabel::AdjustSize()
     const QSize size = widget_->sizeHint();
     if (widget_->size() != size) {
         widget_->resize(size);
-        if (TForm* form = ParentForm())
-            form->ControlsChanged();
+        Changed();
     }
     adjusting_ = false;
 }
 
 void TLabel::SetFocusControl(TWinControl* control)
 {
-    static_cast<QLabel*>(widget_)->setBuddy(control ? control->Widget() : nullptr);
+    View<QLabel>().setBuddy(control ? control->Widget() : nullptr);
 }
 
 TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox)
@@ -119,18 +117,18 @@ TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox)
     widget_->setFocusPolicy(Qt::NoFocus);
 }
 
-void TGroupBox::SetCaption(std::u16string_view caption) { static_cast<QGroupBox*>(widget_)->setTitle(ToQString(caption)); }
+void TGroupBox::SetCaption(std::u16string_view caption) { View<QGroupBox>().setTitle(ToQString(caption)); }
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QLineEdit)
 {
-    static_cast<QLineEdit*>(widget_)->setMaxLength(INT_MAX);
+    View<QLineEdit>().setMaxLength(INT_MAX);
 }
 
-String TEdit::Text() const { return FromQString(static_cast<QLineEdit*>(widget_)->text()); }
+String TEdit::Text() const { return FromQString(View<QLineEdit>().text()); }
 
 void TEdit::SetText(std::u16string_view text)
 {
-    auto* edit = static_cast<QLineEdit*>(widget_);
+    QLineEdit* edit = &View<QLineEdit>();
     const QString value = ToQString(text);
     if (value != edit->text())
         edit->setText(value);
@@ -138,10 +136,10 @@ void TEdit::SetText(std::u16string_view text)
 
 TButton::TButton(TComponent* owner) : TWinControl(owner, new PushButton)
 {
-    QObject::connect(static_cast<QPushButton*>(widget_), &QPushButton::clicked, [this] { Click(); });
+    QObject::connect(&View<QPushButton>(), &QPushButton::clicked, [this] { Click(); });
 }
 
-void TButton::SetCaption(std::u16string_view caption) { static_cast<QPushButton*>(widget_)->setText(ToQString(caption)); }
+void TButton::SetCaption(std::u16string_view caption) { View<QPushButton>().setText(ToQString(caption)); }
 
 void TButton::Click()
 {

@@ -78,8 +78,8 @@ TEST_F(MainWindow, LaidOutForTheDesktopsDpi)
     EXPECT_EQ(Form1->Widget()->size(), QSize(987, 643));
     const QRect image = Form1->Image1->Widget()->geometry();
     QApplication::processEvents();
-    EXPECT_EQ(Form1->ScrollArea()->horizontalScrollBar()->isVisible(), image.right() + 1 > 987);
-    EXPECT_EQ(Form1->ScrollArea()->verticalScrollBar()->isVisible(), image.bottom() + 1 > 643);
+    EXPECT_EQ(ScrollArea()->horizontalScrollBar()->isVisible(), image.right() + 1 > 987);
+    EXPECT_EQ(ScrollArea()->verticalScrollBar()->isVisible(), image.bottom() + 1 > 643);
 
     // The bitmap is the control's size, and the axes cross at its centre.
     Type(Form1->Edit1, "30");

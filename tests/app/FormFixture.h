@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QTest>
 #include <QWidget>
 #include <optional>
@@ -62,6 +63,9 @@ protected:
                 return control->Name;
         return focus ? "(other)" : "(none)";
     }
+
+    // The window's scrolled client, which holds its controls.
+    static QScrollArea* ScrollArea() { return Form1->Widget()->findChild<QScrollArea*>(); }
 
     static bool Yellow(int x, int y) { return Form1->Image1->Canvas()->Pixel(x, y) == clYellow; }
 

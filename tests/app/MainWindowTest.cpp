@@ -40,7 +40,7 @@ TEST_F(MainWindow, EveryControlAsLaidOut)
         SCOPED_TRACE(row.control->Name);
         const QWidget* w = row.control->Widget();
         EXPECT_EQ(row.control->Parent(), row.parent);
-        EXPECT_EQ(w->parentWidget(), row.parent->ClientWidget());
+        EXPECT_EQ(w->parentWidget(), row.parent == &f ? ScrollArea()->widget() : row.parent->Widget());
         EXPECT_EQ(w->pos(), QPoint(row.left, row.top));
         if (row.width >= 0) {
             EXPECT_EQ(w->size(), QSize(row.width, row.height));
@@ -78,8 +78,8 @@ TEST_F(MainWindow, PlacedAtTheDesktopCentre)
                           desktop.y() + std::max((desktop.height() - 670) / 2, 0));
     Show();
     EXPECT_EQ(Form1->Widget()->frameGeometry().topLeft(), expected);
-    EXPECT_GE(Form1->FormClientWidth(), 977);
-    EXPECT_GE(Form1->FormClientHeight(), 617);
+    EXPECT_GE(Form1->ClientWidth(), 977);
+    EXPECT_GE(Form1->ClientHeight(), 617);
 }
 
 TEST_F(MainWindow, TabCycleForwardsAndBackwards)
@@ -129,8 +129,8 @@ TEST_F(MainWindow, ScrollBarsFollowTheExtentOfTheVisibleControls)
 {
     StopTimer();
     Show();
-    QScrollArea* area = Form1->ScrollArea();
-    EXPECT_EQ(Form1->ControlExtent(), (TPoint{977, 617}));
+    QScrollArea* area = ScrollArea();
+    EXPECT_EQ(area->widget()->size(), QSize(977, 617));  // the extent of the visible controls
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
 
@@ -145,7 +145,7 @@ TEST_F(MainWindow, ScrollBarsFollowTheExtentOfTheVisibleControls)
     for (TControl* c : Form1->Controls())
         if (c != Form1->Image1)
             right = std::max(right, c->Left() + c->Width());
-    EXPECT_EQ(Form1->ControlExtent(), (TPoint{right, 489}));
+    EXPECT_EQ(area->widget()->size(), QSize(right, 489));
     EXPECT_LT(right, 900);
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
