@@ -11,7 +11,7 @@ scripts/ensure-packages.sh \
   x11-xserver-utils fontconfig fonts-urw-base35 qt6ct \
   clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind \
   lintian man-db bsdextrautils locales \
-  libx11-dev libxtst-dev libxdamage-dev \
+  libx11-dev libxtst-dev libxdamage-dev clang-format \
   at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland
 
 echo "== Pure core under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -55,7 +55,7 @@ struct Counters {
     std::array<std::atomic<std::int64_t>, TimedDrawingTicks> firstDrawn{};
     std::atomic<std::int64_t> lastKey{0};
     std::int64_t lastDrawn = 0;  // GUI thread only
-    bool started = false;        // GUI thread only
+    bool started = false;  // GUI thread only
 };
 
 Counters& State()
@@ -74,8 +74,7 @@ const bool Initialised = [] {
     Counters& s = State();
     s.fd = OpenOutput();
     const char* t0 = std::getenv("LEMNISKATA_BENCH_T0");
-    WriteLine(s.fd, "start " + std::string(t0 && *t0 ? t0 : "0") + " " +
-                        std::to_string(Now(CLOCK_MONOTONIC)));
+    WriteLine(s.fd, "start " + std::string(t0 && *t0 ? t0 : "0") + " " + std::to_string(Now(CLOCK_MONOTONIC)));
     return true;
 }();
 
@@ -93,9 +92,9 @@ void AnswerMarks()
         const std::int64_t cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::string line = "mark " + std::to_string(n) + " " + std::to_string(now) + " " +
-                           std::to_string(s.ticks.load()) + " " + std::to_string(s.drawn.load()) +
-                           " " + std::to_string(cpu) + " " + std::to_string(usage.ru_maxrss);
+        std::string line = "mark " + std::to_string(n) + " " + std::to_string(now) + " "
+            + std::to_string(s.ticks.load()) + " " + std::to_string(s.drawn.load()) + " " + std::to_string(cpu) + " "
+            + std::to_string(usage.ru_maxrss);
         std::string key = "key ";
         key += std::to_string(n);
         key += ' ';
@@ -132,8 +131,7 @@ protected:
         const std::int64_t begin = Now(CLOCK_MONOTONIC);
         qApp->removeEventFilter(this);
         QTimer::singleShot(0, this, [this, begin] {
-            WriteLine(State().fd, "paint " + std::to_string(begin) + " " +
-                                      std::to_string(Now(CLOCK_MONOTONIC)));
+            WriteLine(State().fd, "paint " + std::to_string(begin) + " " + std::to_string(Now(CLOCK_MONOTONIC)));
             deleteLater();
         });
         return false;
@@ -179,8 +177,7 @@ void Tick(bool drawing)
         s.firstDrawn[drawn].store(now, std::memory_order_relaxed);
     if (s.lastDrawn != 0) {
         const std::int64_t bucket = (now - s.lastDrawn) / 100000;
-        s.intervals[bucket < BucketCount - 1 ? bucket : BucketCount - 1].fetch_add(
-            1, std::memory_order_relaxed);
+        s.intervals[bucket < BucketCount - 1 ? bucket : BucketCount - 1].fetch_add(1, std::memory_order_relaxed);
     }
     s.lastDrawn = now;
 }

@@ -34,7 +34,6 @@ int main(int argc, char* argv[])
         wall = Seconds(CLOCK_MONOTONIC);
     }
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
-    std::printf("floor %.1f %.3f %.2f\n", wakeups / (wall - wall0), cpu / (wall - wall0) * 100,
-                cpu / wakeups * 1e6);
+    std::printf("floor %.1f %.3f %.2f\n", wakeups / (wall - wall0), cpu / (wall - wall0) * 100, cpu / wakeups * 1e6);
     return 0;
 }

@@ -9,20 +9,53 @@
 #include <string>
 #include <string_view>
 
-#define FUZZ_CHECK(condition)                                                                      \
-    do {                                                                                           \
-        if (!(condition)) __builtin_trap();                                                        \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            __builtin_trap();                                                                                          \
     } while (0)
 
 inline std::u16string FuzzText(const std::uint8_t* data, std::size_t size)
 {
     static constexpr std::string_view Itself = "0123456789 +-.eExX$abcdefABCDEFg,";
     static constexpr char16_t Alphabet[] = {
-        u'0', u'1', u'2', u'5', u'7', u'9', u'0', u'1', u'9', u'4', u'8', u'3', u'6',
-        u' ', u'+', u'-', u'.', u'e', u'E', u'$', u'x', u'0', u'F', u'a',
-        u'\t', u'\0', u'\u00A0', u'\u0661', u'\uFF10', u'\u2212', char16_t{0xD800},
+        u'0',
+        u'1',
+        u'2',
+        u'5',
+        u'7',
+        u'9',
+        u'0',
+        u'1',
+        u'9',
+        u'4',
+        u'8',
+        u'3',
+        u'6',
+        u' ',
+        u'+',
+        u'-',
+        u'.',
+        u'e',
+        u'E',
+        u'$',
+        u'x',
+        u'0',
+        u'F',
+        u'a',
+        u'\t',
+        u'\0',
+        u'\u00A0',
+        u'\u0661',
+        u'\uFF10',
+        u'\u2212',
+        char16_t{0xD800},
         // Same low byte as '1', ' ', '.', 'e', '$': caught only if all 16 bits are read.
-        u'\u0131', u'\u0120', u'\u012E', u'\u0165', u'\u0124',
+        u'\u0131',
+        u'\u0120',
+        u'\u012E',
+        u'\u0165',
+        u'\u0124',
     };
     std::u16string text;
     text.reserve(size);

@@ -16,9 +16,12 @@ namespace {
 int DigitValue(char16_t c, int base)
 {
     int d = -1;
-    if (c >= u'0' && c <= u'9') d = c - u'0';
-    else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
-    else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+        d = c - u'0';
+    else if (c >= u'a' && c <= u'f')
+        d = c - u'a' + 10;
+    else if (c >= u'A' && c <= u'F')
+        d = c - u'A' + 10;
     return d < base ? d : -1;
 }
 
@@ -28,7 +31,7 @@ std::int32_t Wrap(__int128 x)
     return static_cast<std::int32_t>(m >= 0x80000000 ? m - 0x100000000 : m);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -38,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::size_t i = std::min(v.find_first_not_of(u' '), n);
     const bool negative = i < n && v[i] == u'-';
-    if (i < n && (v[i] == u'-' || v[i] == u'+')) ++i;
+    if (i < n && (v[i] == u'-' || v[i] == u'+'))
+        ++i;
     int base = 10;
     if (v.substr(i).starts_with(u"0x") || v.substr(i).starts_with(u"0X")) {
         base = 16;
@@ -48,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         i += 1;
     }
     const std::size_t firstDigit = i;
-    while (i < n && DigitValue(v[i], base) >= 0) ++i;
+    while (i < n && DigitValue(v[i], base) >= 0)
+        ++i;
     const bool wellFormed = i == n && i > firstDigit;
 
     // Exact value of all the digits, saturated far above 2^32.
@@ -56,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t j = firstDigit; j < i; ++j)
         exact = std::min<__int128>(exact * base + DigitValue(v[j], base), __int128{1} << 80);
     const __int128 signedExact = negative ? -exact : exact;
-    const bool fits = base == 10 ? signedExact >= INT32_MIN && signedExact <= INT32_MAX
-                                 : exact <= 0xFFFFFFFF;
+    const bool fits = base == 10 ? signedExact >= INT32_MIN && signedExact <= INT32_MAX : exact <= 0xFFFFFFFF;
 
     std::int32_t value = 7;
     int code = -7;
@@ -76,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const __int128 limit = base == 10 ? 214748364 : 0xFFFFFFF;
     __int128 gathered = 0;
     std::size_t stop = firstDigit;
-    while (stop < i && gathered <= limit) gathered = gathered * base + DigitValue(v[stop++], base);
+    while (stop < i && gathered <= limit)
+        gathered = gathered * base + DigitValue(v[stop++], base);
     if (stop < i && gathered > limit) {
         FUZZ_CHECK(code == static_cast<int>(stop) + 1);
         FUZZ_CHECK(value == Wrap(gathered));

@@ -3,8 +3,8 @@
 
 #include "FuzzText.h"
 
-#include "rtl/SysUtils.h"
 #include "plot/Val.h"
+#include "rtl/SysUtils.h"
 
 #include <cfloat>
 #include <cmath>
@@ -25,27 +25,33 @@ State Next(State s, char16_t c)
     const bool mark = c == u'e' || c == u'E';
     switch (s) {
     case State::Blanks:
-        if (c == u' ') return State::Blanks;
-        if (sign) return State::Sign;
+        if (c == u' ')
+            return State::Blanks;
+        if (sign)
+            return State::Sign;
         [[fallthrough]];
     case State::Sign:
     case State::Whole:
-        if (Digit(c)) return State::Whole;
-        if (c == u'.') return State::Fraction;
-        if (mark) return State::ExponentMark;
+        if (Digit(c))
+            return State::Whole;
+        if (c == u'.')
+            return State::Fraction;
+        if (mark)
+            return State::ExponentMark;
         return State::Dead;
     case State::Fraction:
-        if (Digit(c)) return State::Fraction;
-        if (mark) return State::ExponentMark;
+        if (Digit(c))
+            return State::Fraction;
+        if (mark)
+            return State::ExponentMark;
         return State::Dead;
     case State::ExponentMark:
-        if (sign) return State::ExponentSign;
+        if (sign)
+            return State::ExponentSign;
         [[fallthrough]];
     case State::ExponentSign:
-    case State::Exponent:
-        return Digit(c) ? State::Exponent : State::Dead;
-    case State::Dead:
-        break;
+    case State::Exponent: return Digit(c) ? State::Exponent : State::Dead;
+    case State::Dead: break;
     }
     return State::Dead;
 }
@@ -71,13 +77,17 @@ Reading Read(const std::u16string& text)
             r.code = static_cast<int>(i) + 1;
             return r;
         }
-        if (next == State::Sign) r.negative = c == u'-';
-        if (next == State::ExponentSign) r.negativeExponent = c == u'-';
+        if (next == State::Sign)
+            r.negative = c == u'-';
+        if (next == State::ExponentSign)
+            r.negativeExponent = c == u'-';
         if (Digit(c) && (next == State::Whole || next == State::Fraction)) {
             r.digits += static_cast<char>(c);
-            if (next == State::Fraction) ++r.fractionDigits;
+            if (next == State::Fraction)
+                ++r.fractionDigits;
         }
-        if (next == State::Exponent) r.exponent += static_cast<char>(c);
+        if (next == State::Exponent)
+            r.exponent += static_cast<char>(c);
         s = next;
     }
     r.accepted = s == State::Whole || s == State::Fraction || s == State::Exponent;
@@ -103,16 +113,18 @@ std::int64_t OrderedBits(double x)
 // that values a double cannot hold are checked too.
 bool Close(long double value, long double reference)
 {
-    if (std::isinf(value) || std::isinf(reference)) return false;
+    if (std::isinf(value) || std::isinf(reference))
+        return false;
     if (std::fabs(reference) <= DBL_MAX) {
         const std::int64_t a = OrderedBits(static_cast<double>(value));
         const std::int64_t b = OrderedBits(static_cast<double>(reference));
-        if ((a > b ? a - b : b - a) > 4) return false;
+        if ((a > b ? a - b : b - a) > 4)
+            return false;
     }
     return std::fabs(value - reference) <= std::ldexp(std::fmax(std::fabs(reference), LDBL_MIN), -50);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -132,12 +144,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the value's decimal exponent allows: overflow for sure, not at
     // all, or too close to the edge of the extended range to call.
     enum class Overflow { No, Yes, Maybe } overflow = Overflow::No;
-    if (significant >= 4934) overflow = Overflow::Yes;  // the digits alone
-    else if (significant == 4933) overflow = Overflow::Maybe;
+    if (significant >= 4934)
+        overflow = Overflow::Yes;  // the digits alone
+    else if (significant == 4933)
+        overflow = Overflow::Maybe;
     else if (r.accepted && significant > 0 && power < 5120 && power > -5120) {
         const long long decimalExponent = static_cast<long long>(significant) - 1 + power;
-        if (decimalExponent >= 4933) overflow = Overflow::Yes;
-        else if (decimalExponent == 4932) overflow = Overflow::Maybe;
+        if (decimalExponent >= 4933)
+            overflow = Overflow::Yes;
+        else if (decimalExponent == 4932)
+            overflow = Overflow::Maybe;
     }
 
     long double value = 7;
@@ -148,22 +164,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EOverflow&) {
         threw = true;
     }
-    if (overflow == Overflow::Yes) FUZZ_CHECK(threw);
-    if (overflow == Overflow::No) FUZZ_CHECK(!threw);
+    if (overflow == Overflow::Yes)
+        FUZZ_CHECK(threw);
+    if (overflow == Overflow::No)
+        FUZZ_CHECK(!threw);
     if (threw) {
         FUZZ_CHECK(value == 7 && code == -7);
         return 0;
     }
 
     FUZZ_CHECK(code == r.code);
-    if (overflow == Overflow::Maybe) return 0;
+    if (overflow == Overflow::Maybe)
+        return 0;
 
     if (!r.accepted) {
         // The mantissa digits as one whole number, nothing applied.
         const long double whole = r.digits.empty() ? 0 : std::strtold(r.digits.c_str(), nullptr);
         FUZZ_CHECK(!std::signbit(value));
-        if (significant <= 19) FUZZ_CHECK(value == whole);
-        else FUZZ_CHECK(Close(value, whole));
+        if (significant <= 19)
+            FUZZ_CHECK(value == whole);
+        else
+            FUZZ_CHECK(Close(value, whole));
         return 0;
     }
 

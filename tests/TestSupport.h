@@ -16,7 +16,7 @@ struct SeenBox {
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;      // left to right
+    QStringList buttons;  // left to right
     QString defaultButton;
     QString focusedButton;
     int count = 0;
@@ -83,10 +83,7 @@ private:
     bool came_ = false;
 };
 
-inline ExpectedBox AnswerNextBox(std::function<void(QMessageBox&)> answer)
-{
-    return ExpectedBox(std::move(answer));
-}
+inline ExpectedBox AnswerNextBox(std::function<void(QMessageBox&)> answer) { return ExpectedBox(std::move(answer)); }
 
 // Waits, in a real event loop, until a 1 ms reference timer of the test's own
 // has ticked `n` times: by then the loop has had that many chances to deliver
@@ -106,7 +103,6 @@ inline void SpinTicks(int n)
     loop.exec();
 }
 
-
 inline void Record(QMessageBox& box, SeenBox& seen)
 {
     seen.caption = box.windowTitle();
@@ -114,8 +110,9 @@ inline void Record(QMessageBox& box, SeenBox& seen)
     seen.icon = box.icon();
     seen.buttons.clear();
     QList<QAbstractButton*> buttons = box.buttons();
-    std::sort(buttons.begin(), buttons.end(),
-              [](QAbstractButton* l, QAbstractButton* r) { return l->mapToGlobal(QPoint()).x() < r->mapToGlobal(QPoint()).x(); });
+    std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* l, QAbstractButton* r) {
+        return l->mapToGlobal(QPoint()).x() < r->mapToGlobal(QPoint()).x();
+    });
     for (QAbstractButton* b : buttons)
         seen.buttons << b->text();
     seen.defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();

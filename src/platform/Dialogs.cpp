@@ -20,15 +20,31 @@ int MessageDlg(std::u16string_view message, TMsgDlgType type, TMsgDlgButtons but
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString caption = ToQString(Application->Title());
     switch (type) {
-    case TMsgDlgType::mtWarning: icon = QMessageBox::Warning; caption = QStringLiteral("Warning"); break;
-    case TMsgDlgType::mtError: icon = QMessageBox::Critical; caption = QStringLiteral("Error"); break;
-    case TMsgDlgType::mtInformation: icon = QMessageBox::Information; caption = QStringLiteral("Information"); break;
-    case TMsgDlgType::mtConfirmation: icon = QMessageBox::Question; caption = QStringLiteral("Confirm"); break;
+    case TMsgDlgType::mtWarning:
+        icon = QMessageBox::Warning;
+        caption = QStringLiteral("Warning");
+        break;
+    case TMsgDlgType::mtError:
+        icon = QMessageBox::Critical;
+        caption = QStringLiteral("Error");
+        break;
+    case TMsgDlgType::mtInformation:
+        icon = QMessageBox::Information;
+        caption = QStringLiteral("Information");
+        break;
+    case TMsgDlgType::mtConfirmation:
+        icon = QMessageBox::Question;
+        caption = QStringLiteral("Confirm");
+        break;
     case TMsgDlgType::mtCustom: break;
     }
     ModalBox box(icon, caption, ToQString(message));
 
-    struct Choice { TMsgDlgButtons flag; QMessageBox::StandardButton button; int result; };
+    struct Choice {
+        TMsgDlgButtons flag;
+        QMessageBox::StandardButton button;
+        int result;
+    };
     static constexpr Choice Choices[] = {
         {mbYes, QMessageBox::Yes, mrYes},
         {mbNo, QMessageBox::No, mrNo},

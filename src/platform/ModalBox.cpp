@@ -142,4 +142,3 @@ int ModalBox::Run()
     }
     return result;
 }
-

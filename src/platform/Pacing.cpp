@@ -21,12 +21,6 @@ void Pacing::WakeOnDrawing(Sleeper& sleeper)
         sleepers_.push_back(&sleeper);
 }
 
-void Pacing::ForgetSleeper(Sleeper& sleeper)
-{
-    std::erase(sleepers_, &sleeper);
-}
+void Pacing::ForgetSleeper(Sleeper& sleeper) { std::erase(sleepers_, &sleeper); }
 
-Pacing* ApplicationPacing()
-{
-    return Application ? &Application->pacing_ : nullptr;
-}
+Pacing* ApplicationPacing() { return Application ? &Application->pacing_ : nullptr; }

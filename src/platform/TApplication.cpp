@@ -153,7 +153,8 @@ void TApplication::MainWindowLost()
 {
     if (terminated_ && exitCode_ != 0)
         return;
-    std::fprintf(stderr, "%s: the main window was destroyed by another program\n", ToQString(title_).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: the main window was destroyed by another program\n",
+                 ToQString(title_).toLocal8Bit().constData());
     std::fflush(stderr);
     terminated_ = true;
     exitCode_ = 1;

@@ -19,8 +19,7 @@ public:
     ~TApplication() override;
 
     void Initialize() {}
-    template <class T>
-    void CreateForm(T*& reference)
+    template <class T> void CreateForm(T*& reference)
     {
         reference = new T(this);
         if (!mainForm_)
@@ -50,7 +49,7 @@ public:
 
 private:
     friend Pacing* ApplicationPacing();
-    friend class TForm;     // the focused-window record and the main form
+    friend class TForm;  // the focused-window record and the main form
     friend class ModalBox;  // the focused-window record
 
     // The last window of ours that had the keyboard focus: a form's window
@@ -67,7 +66,7 @@ private:
     bool terminated_ = false;
     Pacing pacing_;  // whether the timers' ticks draw
     int exitCode_ = 0;
-    std::unique_ptr<QObject> session_;     // the session manager's requests
+    std::unique_ptr<QObject> session_;  // the session manager's requests
     std::unique_ptr<QObject> sessionEnd_;  // ends the program when the session does
 };
 

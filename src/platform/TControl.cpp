@@ -18,7 +18,6 @@ int MulDiv(int length, int numerator, int denominator)
 
 }  // namespace
 
-
 TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner), widget_(widget) {}
 
 TControl::~TControl()
@@ -67,15 +66,9 @@ void TControl::NotifySiblings()
             sibling->SiblingsChanged();
 }
 
-int TControl::Scaled(int length) const
-{
-    return MulDiv(length, PixelsPerInch(), 96);
-}
+int TControl::Scaled(int length) const { return MulDiv(length, PixelsPerInch(), 96); }
 
-int TControl::PixelsPerInch() const
-{
-    return parent_ ? parent_->PixelsPerInch() : TComponent::PixelsPerInch();
-}
+int TControl::PixelsPerInch() const { return parent_ ? parent_->PixelsPerInch() : TComponent::PixelsPerInch(); }
 
 void TControl::Changed()
 {

@@ -40,11 +40,7 @@ public:
 
 protected:
     // The widget, as the type the control made it.
-    template <class W>
-    W& View() const
-    {
-        return *static_cast<W*>(widget_);
-    }
+    template <class W> W& View() const { return *static_cast<W*>(widget_); }
 
     // A length of the layout at 96 pixels per inch, in the pixels of the
     // window the control is built for.

@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 
-
 namespace {
 
 // Copies the dirty part of the bitmap to the screen, unscaled; nothing else.

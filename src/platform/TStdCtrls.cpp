@@ -46,8 +46,8 @@ protected:
             return;
         if (event->type() == QEvent::FontChange)
             owner->AdjustSize();
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
-            event->type() == QEvent::ThemeChange)
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange
+            || event->type() == QEvent::ThemeChange)
             owner->KeepFontColor();
     }
 };
@@ -107,22 +107,13 @@ void TLabel::AdjustSize()
     adjusting_ = false;
 }
 
-void TLabel::SetFocusControl(TWinControl* control)
-{
-    View<QLabel>().setBuddy(control ? control->Widget() : nullptr);
-}
+void TLabel::SetFocusControl(TWinControl* control) { View<QLabel>().setBuddy(control ? control->Widget() : nullptr); }
 
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox)
-{
-    widget_->setFocusPolicy(Qt::NoFocus);
-}
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox) { widget_->setFocusPolicy(Qt::NoFocus); }
 
 void TGroupBox::SetCaption(std::u16string_view caption) { View<QGroupBox>().setTitle(ToQString(caption)); }
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QLineEdit)
-{
-    View<QLineEdit>().setMaxLength(INT_MAX);
-}
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QLineEdit) { View<QLineEdit>().setMaxLength(INT_MAX); }
 
 String TEdit::Text() const { return FromQString(View<QLineEdit>().text()); }
 

@@ -1,8 +1,8 @@
 #include "platform/TTimer.h"
 
-#include "rtl/SysUtils.h"
 #include "platform/TApplication.h"
 #include "platform/TimerSource.h"
+#include "rtl/SysUtils.h"
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
 

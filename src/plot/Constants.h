@@ -1,8 +1,7 @@
 #pragma once
 #include <limits>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the curve is computed in the 80-bit extended format");
+static_assert(std::numeric_limits<long double>::digits == 64, "the curve is computed in the 80-bit extended format");
 
 // Ten decimal digits of pi, not pi itself: the program's degrees-to-radians
 // factor. Its extended significand is C90FDAA2922A7E48.

@@ -13,9 +13,12 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 int HexDigit(char16_t c)
 {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
     return -1;
 }
 
@@ -24,7 +27,8 @@ int Position(std::size_t index) { return static_cast<int>(index + 1); }
 std::size_t SkipBlanks(std::u16string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == u' ') ++i;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
     return i;
 }
 
@@ -48,8 +52,7 @@ constexpr std::array<long double, 20> ExactPowers = [] {
 }();
 
 // 10^16, 10^32, ..., 10^4096, each the nearest extended value.
-constexpr long double BinaryPowers[] = {1e16L, 1e32L, 1e64L, 1e128L, 1e256L,
-                                        1e512L, 1e1024L, 1e2048L, 1e4096L};
+constexpr long double BinaryPowers[] = {1e16L, 1e32L, 1e64L, 1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
 
 // A power of ten this large makes infinity, this small makes zero.
 constexpr std::int64_t InfinitePower = 5120;
@@ -71,7 +74,8 @@ public:
     void Append(int digit)
     {
         pending_ = pending_ * 10 + static_cast<std::uint64_t>(digit);
-        if (++pendingDigits_ == 19) Fold();
+        if (++pendingDigits_ == 19)
+            Fold();
     }
 
     long double Value()
@@ -83,11 +87,13 @@ public:
 private:
     void Fold()
     {
-        if (pendingDigits_ == 0) return;
+        if (pendingDigits_ == 0)
+            return;
         value_ = value_ * ExactPowers[pendingDigits_] + static_cast<long double>(pending_);
         pending_ = 0;
         pendingDigits_ = 0;
-        if (std::isinf(value_)) throw EOverflow();
+        if (std::isinf(value_))
+            throw EOverflow();
     }
 
     long double value_ = 0;
@@ -105,18 +111,20 @@ long double ScaleByPowerOfTen(long double value, std::int64_t power)
     auto magnitude = static_cast<std::uint64_t>(down ? -power : power);
     auto apply = [&](long double factor) {
         value = down ? value / factor : value * factor;
-        if (std::isinf(value)) throw EOverflow();
+        if (std::isinf(value))
+            throw EOverflow();
     };
     apply(ExactPowers[magnitude & 15]);
     magnitude >>= 4;
     for (long double factor : BinaryPowers) {
-        if (magnitude & 1) apply(factor);
+        if (magnitude & 1)
+            apply(factor);
         magnitude >>= 1;
     }
     return value;
 }
 
-} // namespace
+}  // namespace
 
 // Accepted: blanks, a sign, digits with at most one ".", an exponent with at
 // least one digit, in that order, each optional, but the text may not end
@@ -136,9 +144,11 @@ void Val(std::u16string_view text, long double& value, int& code)
         value = mantissa.Value();
         code = Position(at);
     };
-    if (i == n) return reject(n);
+    if (i == n)
+        return reject(n);
 
-    for (; i < n && IsDigit(text[i]); ++i) mantissa.Append(text[i] - u'0');
+    for (; i < n && IsDigit(text[i]); ++i)
+        mantissa.Append(text[i] - u'0');
     std::int64_t fractionDigits = 0;
     if (i < n && text[i] == u'.') {
         for (++i; i < n && IsDigit(text[i]); ++i) {
@@ -151,13 +161,17 @@ void Val(std::u16string_view text, long double& value, int& code)
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         ++i;
         const bool negativeExponent = SkipSign(text, i);
-        if (i == n || !IsDigit(text[i])) return reject(i);
+        if (i == n || !IsDigit(text[i]))
+            return reject(i);
         for (; i < n && IsDigit(text[i]); ++i) {
-            if (exponent < ExponentCap) exponent = exponent * 10 + (text[i] - u'0');
+            if (exponent < ExponentCap)
+                exponent = exponent * 10 + (text[i] - u'0');
         }
-        if (negativeExponent) exponent = -exponent;
+        if (negativeExponent)
+            exponent = -exponent;
     }
-    if (i != n) return reject(i);
+    if (i != n)
+        return reject(i);
 
     const long double digits = mantissa.Value();
     const std::int64_t power = exponent - fractionDigits;

@@ -39,18 +39,12 @@ TEST_F(MainWindow, LaidOutForTheDesktopsDpi)
         QRect bounds;  // at 96 dpi; a label's size comes from its text
         int fontPixels;
     } rows[] = {
-        {f.Image1, {432, 40, 545, 577}, 11},
-        {f.Label2, {8, 9, -1, -1}, 16},
-        {f.Label3, {160, 64, -1, -1}, 19},
-        {f.Label5, {160, 104, -1, -1}, 19},
-        {f.Label6, {16, 424, -1, -1}, 11},
-        {f.GroupBox1, {40, 216, 353, 193}, 16},
-        {f.Label1, {24, 32, -1, -1}, 13},
-        {f.Label4, {24, 80, -1, -1}, 16},
-        {f.Edit1, {272, 32, 57, 28}, 16},
-        {f.Button1, {256, 144, 75, 25}, 16},
-        {f.Button3, {24, 144, 129, 25}, 16},
-        {f.Edit2, {272, 78, 57, 28}, 16},
+        {f.Image1, {432, 40, 545, 577}, 11}, {f.Label2, {8, 9, -1, -1}, 16},
+        {f.Label3, {160, 64, -1, -1}, 19},   {f.Label5, {160, 104, -1, -1}, 19},
+        {f.Label6, {16, 424, -1, -1}, 11},   {f.GroupBox1, {40, 216, 353, 193}, 16},
+        {f.Label1, {24, 32, -1, -1}, 13},    {f.Label4, {24, 80, -1, -1}, 16},
+        {f.Edit1, {272, 32, 57, 28}, 16},    {f.Button1, {256, 144, 75, 25}, 16},
+        {f.Button3, {24, 144, 129, 25}, 16}, {f.Edit2, {272, 78, 57, 28}, 16},
         {f.Button2, {296, 456, 97, 33}, 16},
     };
     for (const auto& row : rows) {

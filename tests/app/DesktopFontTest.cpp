@@ -54,7 +54,7 @@ std::map<std::string, Shown> Controls()
         if (auto* control = dynamic_cast<TControl*>(c))
             if (QWidget* w = control->Widget())
                 shown[control->Name] = {w->geometry(), QFontInfo(w->font()).family(), w->font().pixelSize(),
-                                         w->palette().color(QPalette::WindowText)};
+                                        w->palette().color(QPalette::WindowText)};
     return shown;
 }
 
@@ -118,19 +118,22 @@ TEST_F(MainWindow, DesktopFontsAndThemesChangeNoControl)
         std::function<void()> change;
     } changes[] = {
         {"application font", [&] { QApplication::setFont(wide); }},
-        {"application font by pixels", [&] {
+        {"application font by pixels",
+         [&] {
              QFont f(QStringLiteral("DejaVu Serif"));
              f.setPixelSize(20);
              f.setStretch(QFont::Expanded);
              QApplication::setFont(f);
          }},
         // A theme that is switched anew: its style and palette.
-        {"style and palette", [&] {
+        {"style and palette",
+         [&] {
              QApplication::setStyle(QStringLiteral("Fusion"));
              QApplication::setPalette(QApplication::style()->standardPalette());
          }},
         // A desktop theme (KDE's, say) also sets fonts for classes of widgets.
-        {"fonts of widget classes", [&] {
+        {"fonts of widget classes",
+         [&] {
              for (const char* cls : {"QWidget", "QLabel", "QGroupBox", "QLineEdit", "QPushButton", "QScrollArea"})
                  QApplication::setFont(wide, cls);
          }},

@@ -9,9 +9,9 @@ namespace {
 
 // PiValue * t / 180 in extended precision, rounded once to a double, worked
 // out bit for bit apart from the program (exact rational arithmetic).
-constexpr double Rad30 = 0x1.0c1523836d8e0p-1;   // 0.5235987756666667
+constexpr double Rad30 = 0x1.0c1523836d8e0p-1;  // 0.5235987756666667
 constexpr double Rad100 = 0x1.becde5db0becap+0;  // 1.7453292522222221
-constexpr double Rad3 = 0x1.acee9f38af499p-5;     // in doubles it would end ...49a
+constexpr double Rad3 = 0x1.acee9f38af499p-5;  // in doubles it would end ...49a
 
 void ExpectAxes(bool drawn)
 {

@@ -26,7 +26,8 @@ TEST_F(MainWindow, EveryControlAsLaidOut)
         {f.Label2, &f, 8, 9, -1, -1, "Rovnice smyčky Bernoulliovy lemniskáty jsou dány parametricky", 16, text},
         {f.Label3, &f, 160, 64, -1, -1, "x = at(1 + t^2)/(1 + t^4),", 19, text},
         {f.Label5, &f, 160, 104, -1, -1, "y = at(1 - t^2)/(1 + t^4)", 19, text},
-        {f.Label6, &f, 16, 424, -1, -1, "Hodnoty uvedené v hranatých závorkách jsou pouze doporučené pro první kreslení.", 11, text},
+        {f.Label6, &f, 16, 424, -1, -1,
+         "Hodnoty uvedené v hranatých závorkách jsou pouze doporučené pro první kreslení.", 11, text},
         {f.GroupBox1, &f, 40, 216, 353, 193, "Pohyb po Bernoulliově lemniskátě", 16, text},
         {f.Label1, f.GroupBox1, 24, 32, -1, -1, "Zadejte horní hodnotu parametru  t [30] ", 13, red},
         {f.Label4, f.GroupBox1, 24, 80, -1, -1, "Zadejte a [200]", 16, text},
@@ -49,10 +50,14 @@ TEST_F(MainWindow, EveryControlAsLaidOut)
             EXPECT_GE(w->height(), w->fontMetrics().height());
         }
         QString shown;
-        if (auto* l = qobject_cast<const QLabel*>(w)) shown = l->text();
-        if (auto* g = qobject_cast<const QGroupBox*>(w)) shown = g->title();
-        if (auto* e = qobject_cast<const QLineEdit*>(w)) shown = e->text();
-        if (auto* b = qobject_cast<const QPushButton*>(w)) shown = b->text();
+        if (auto* l = qobject_cast<const QLabel*>(w))
+            shown = l->text();
+        if (auto* g = qobject_cast<const QGroupBox*>(w))
+            shown = g->title();
+        if (auto* e = qobject_cast<const QLineEdit*>(w))
+            shown = e->text();
+        if (auto* b = qobject_cast<const QPushButton*>(w))
+            shown = b->text();
         EXPECT_EQ(shown, QString::fromUtf8(row.text));
         EXPECT_EQ(w->font().pixelSize(), row.fontPixels);
         EXPECT_EQ(w->palette().color(QPalette::WindowText), row.color);

@@ -13,8 +13,8 @@
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/QtString.h"
-#include "rtl/SysUtils.h"
 #include "platform/TApplication.h"
+#include "rtl/SysUtils.h"
 
 TEST(ApplicationTitle, DerivedFromTheExecutableName)
 {
@@ -167,8 +167,18 @@ TEST(MessageDlg, EveryWayOfAnswering)
         {"Escape", [](QMessageBox& b) { PressKey(b, Qt::Key_Escape); }, mrNo},
         {"N", [](QMessageBox& b) { PressKey(b, Qt::Key_N); }, mrNo},
         {"Alt+N", [](QMessageBox& b) { PressKey(b, Qt::Key_N, Qt::AltModifier); }, mrNo},
-        {"Tab to No, then Enter", [](QMessageBox& b) { PressKey(b, Qt::Key_Tab); PressKey(b, Qt::Key_Return); }, mrNo},
-        {"Right arrow to No, then Space", [](QMessageBox& b) { PressKey(b, Qt::Key_Right); PressKey(b, Qt::Key_Space); }, mrNo},
+        {"Tab to No, then Enter",
+         [](QMessageBox& b) {
+             PressKey(b, Qt::Key_Tab);
+             PressKey(b, Qt::Key_Return);
+         },
+         mrNo},
+        {"Right arrow to No, then Space",
+         [](QMessageBox& b) {
+             PressKey(b, Qt::Key_Right);
+             PressKey(b, Qt::Key_Space);
+         },
+         mrNo},
         {"click on No", [](QMessageBox& b) { QTest::mouseClick(b.button(QMessageBox::No), Qt::LeftButton); }, mrNo},
         {"closing the dialog itself", [](QMessageBox& b) { b.close(); }, mrCancel},
     };

@@ -120,10 +120,23 @@ TEST(CanvasLineTo, TwoPixelPenSlopedLineInFull)
     s.canvas.Pen.Width = 2;
     s.canvas.MoveTo(10, 10);
     s.canvas.LineTo(14, 12);
-    EXPECT_EQ(s.Painted(), (Pixels{{9, 9}, {10, 9}, {9, 10}, {10, 10},      // (10, 10)
-                                   {10, 10}, {11, 10}, {10, 11}, {11, 11},  // (11, 11)
-                                   {11, 10}, {12, 10}, {11, 11}, {12, 11},  // (12, 11)
-                                   {12, 11}, {13, 11}, {12, 12}, {13, 12}}));  // (13, 12)
+    EXPECT_EQ(s.Painted(),
+              (Pixels{{9, 9},
+                      {10, 9},
+                      {9, 10},
+                      {10, 10},  // (10, 10)
+                      {10, 10},
+                      {11, 10},
+                      {10, 11},
+                      {11, 11},  // (11, 11)
+                      {11, 10},
+                      {12, 10},
+                      {11, 11},
+                      {12, 11},  // (12, 11)
+                      {12, 11},
+                      {13, 11},
+                      {12, 12},
+                      {13, 12}}));  // (13, 12)
 }
 
 TEST(CanvasLineTo, Diagonal)
@@ -306,5 +319,6 @@ TEST(Image, DrawingRepaintsOnlyTheDirtyRectangle)
     QRect all;
     for (const QRect& r : spy.rects)
         all |= r;
-    EXPECT_TRUE(QRect(99, 99, 7, 6).contains(all)) << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
+    EXPECT_TRUE(QRect(99, 99, 7, 6).contains(all))
+        << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
 }

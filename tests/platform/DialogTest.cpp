@@ -55,8 +55,7 @@ TEST(ModalBox, TransientForTheActiveWindowWithPlatformTexts)
     };
     const Row rows[] = {
         {"ShowMessage", [] { ShowMessage(u"zpráva"); }, {"OK"}},
-        {"MessageDlg", [] { MessageDlg(u"Opravdu?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0); },
-         {"&Yes", "&No"}},
+        {"MessageDlg", [] { MessageDlg(u"Opravdu?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0); }, {"&Yes", "&No"}},
         {"the error box", [] { Application->HandleException(std::runtime_error("chyba")); }, {"OK"}},
     };
     for (const Row& row : rows) {

@@ -48,10 +48,7 @@ public:
 
 // Delivers what is posted (repaint requests among it) but runs no timer, so
 // nothing a frame timer would release can reach the screen here.
-void DeliverPosted()
-{
-    QCoreApplication::sendPostedEvents();
-}
+void DeliverPosted() { QCoreApplication::sendPostedEvents(); }
 
 // A shown form with a 545 x 577 image on it, its bitmap created and painted,
 // and no repaint pending.

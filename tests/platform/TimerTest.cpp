@@ -5,10 +5,10 @@
 
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
-#include "rtl/SysUtils.h"
 #include "platform/TImage.h"
 #include "platform/TTimer.h"
 #include "platform/TimerSource.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -195,7 +195,9 @@ TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
     const std::function<void()> operations[] = {
         [&] { canvas.MoveTo(2, 2); },
         [&] { canvas.LineTo(2, 2); },  // changes no pixel, but is drawing
-        [&] { canvas.FillRect({0, 0, 1, 1}); },
+        [&] {
+            canvas.FillRect({0, 0, 1, 1});
+        },
     };
     for (const auto& operation : operations) {
         ASSERT_TRUE(ticksMore(quiet + 1));

@@ -32,7 +32,8 @@ std::string Label(std::u16string_view text)
             label += buffer;
         }
     }
-    if (text.size() > 40) label += "... (" + std::to_string(text.size()) + " units)";
+    if (text.size() > 40)
+        label += "... (" + std::to_string(text.size()) + " units)";
     return "text \"" + label + "\"";
 }
 
@@ -51,7 +52,8 @@ void ExpectReal(const RealCase& row)
     int code = -1;
     ASSERT_NO_THROW(Val(row.text, value, code));
     EXPECT_EQ(code, row.code);
-    if (std::isnan(row.value)) return;
+    if (std::isnan(row.value))
+        return;
     EXPECT_EQ(value, row.value);
     EXPECT_EQ(std::signbit(value), std::signbit(row.value));
 }
@@ -85,7 +87,8 @@ TEST(ValReal, AcceptedTexts)
         {u"-0", -0.0L, 0},
         {u"-0.000e-3", -0.0L, 0},
     };
-    for (const RealCase& row : rows) ExpectReal(row);
+    for (const RealCase& row : rows)
+        ExpectReal(row);
 }
 
 TEST(ValReal, RejectedTextsYieldTheirMantissaDigits)
@@ -131,11 +134,17 @@ TEST(ValReal, RejectedTextsYieldTheirMantissaDigits)
         {u"1\u0661", 1, 2},
         {u"1\uFF10", 1, 2},
         {u"1\u0131", 1, 2},  // same low byte as "1"
-        {u"\u0120" u"1", 0, 1},  // same low byte as " "
+        {u"\u0120"
+         u"1",
+         0, 1},  // same low byte as " "
         {u"\u22121", 0, 1},
-        {std::u16string(u"1\0" u"2", 3), 1, 2},
+        {std::u16string(u"1\0"
+                        u"2",
+                        3),
+         1, 2},
     };
-    for (const RealCase& row : rows) ExpectReal(row);
+    for (const RealCase& row : rows)
+        ExpectReal(row);
 }
 
 TEST(ValReal, OutOfRangeAndLongTexts)
@@ -166,7 +175,8 @@ TEST(ValReal, OutOfRangeAndLongTexts)
         {u"0e" + Repeat(u'9', 99998), 0, 0},
         {Repeat(u'1', 19) + Repeat(u' ', 99981), 1111111111111111111.0L, 20},
     };
-    for (const RealCase& row : rows) ExpectReal(row);
+    for (const RealCase& row : rows)
+        ExpectReal(row);
 }
 
 TEST(ValReal, BeyondDoubleButWithinExtended)
@@ -261,8 +271,7 @@ TEST(ValReal, AgreesWithStrtoldWithinDoubleRange)
         EXPECT_EQ(code, 0);
         const long double reference = std::strtold(text.c_str(), nullptr);
         EXPECT_LE(UlpDistance(static_cast<double>(value), static_cast<double>(reference)), 2)
-            << "value " << static_cast<double>(value) << ", reference "
-            << static_cast<double>(reference);
+            << "value " << static_cast<double>(value) << ", reference " << static_cast<double>(reference);
     }
 }
 
@@ -314,7 +323,8 @@ TEST(ValInt, AcceptedTexts)
         {Repeat(u'0', 99999) + u"7", 7, 0},
         {Repeat(u' ', 99998) + u"-1", -1, 0},
     };
-    for (const IntCase& row : rows) ExpectInt(row);
+    for (const IntCase& row : rows)
+        ExpectInt(row);
 }
 
 TEST(ValInt, RejectedTextsYieldTheirDigits)
@@ -352,9 +362,12 @@ TEST(ValInt, RejectedTextsYieldTheirDigits)
         {u"1\u0661", 1, 2},
         {u"\uFF11", 0, 1},
         {u"1\u0131", 1, 2},  // same low byte as "1"
-        {u"\u0124" u"1", 0, 1},  // same low byte as "$"
+        {u"\u0124"
+         u"1",
+         0, 1},  // same low byte as "$"
     };
-    for (const IntCase& row : rows) ExpectInt(row);
+    for (const IntCase& row : rows)
+        ExpectInt(row);
 }
 
 TEST(ValInt, OutOfRange)
@@ -376,7 +389,8 @@ TEST(ValInt, OutOfRange)
         {u"$FFFFFFFFF", -1, 10},
         {u"0x123456789", 305419896, 11},
     };
-    for (const IntCase& row : rows) ExpectInt(row);
+    for (const IntCase& row : rows)
+        ExpectInt(row);
 }
 
-} // namespace
+}  // namespace

@@ -63,10 +63,11 @@ Box Classify(const QMessageBox& box)
         if (text == QString::fromUtf8("a musí být celé číslo. Stiskněte tlačítko Nové zadání a zadejte znovu."))
             return Box::AMessage;
     }
-    if (caption == QStringLiteral("lemniskata") && box.icon() == QMessageBox::Critical && text == QStringLiteral("Floating point overflow."))
+    if (caption == QStringLiteral("lemniskata") && box.icon() == QMessageBox::Critical
+        && text == QStringLiteral("Floating point overflow."))
         return Box::Overflow;
-    if (caption == QStringLiteral("Confirm") && box.icon() == QMessageBox::Question &&
-        text == QString::fromUtf8("Opravdu chcete skončit?"))
+    if (caption == QStringLiteral("Confirm") && box.icon() == QMessageBox::Question
+        && text == QString::fromUtf8("Opravdu chcete skončit?"))
         return Box::Confirm;
     return Box::Unknown;
 }
@@ -153,8 +154,10 @@ private:
 
     int Random(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool Chance(int percent) { return Random(100) < percent; }
-    template <class T>
-    const T& Pick(const std::vector<T>& items) { return items[std::size_t(Random(int(items.size())))]; }
+    template <class T> const T& Pick(const std::vector<T>& items)
+    {
+        return items[std::size_t(Random(int(items.size())))];
+    }
 
     void Log(const std::string& what)
     {
@@ -224,8 +227,7 @@ private:
                     Fail("tUpper " + std::to_string(Plot.tUpper) + " after a rejected t");
             });
             return;
-        case Verdict::Accepted:
-            break;
+        case Verdict::Accepted: break;
         }
         checks_.push_back([=, this] {
             if (!Matches(Plot.tUpper, t.value))
@@ -249,8 +251,8 @@ private:
         imageVisible_ = false;
         checks_.push_back([this] {
             if (Plot.t != -90.0 || Plot.tUpper != 0.0 || Plot.a != 0)
-                Fail("\"Nové zadání\" left t " + std::to_string(Plot.t) + ", tUpper " + std::to_string(Plot.tUpper) +
-                     ", a " + std::to_string(Plot.a));
+                Fail("\"Nové zadání\" left t " + std::to_string(Plot.t) + ", tUpper " + std::to_string(Plot.tUpper)
+                     + ", a " + std::to_string(Plot.a));
             if (!Line(Form1->Edit1)->text().isEmpty() || !Line(Form1->Edit2)->text().isEmpty())
                 Fail("\"Nové zadání\" left text in a field");
         });
@@ -321,9 +323,24 @@ private:
 
     QString Junk(int count)
     {
-        static const std::vector<QString> alphabet = {
-            "0", "1", "5", "9", "+", "-", ".", "e", "E", "$", "x", "0x", " ",
-            QString::fromUtf8("č"), QString::fromUtf8("١"), QString(QChar(0x00A0)), "a", "F"};
+        static const std::vector<QString> alphabet = {"0",
+                                                      "1",
+                                                      "5",
+                                                      "9",
+                                                      "+",
+                                                      "-",
+                                                      ".",
+                                                      "e",
+                                                      "E",
+                                                      "$",
+                                                      "x",
+                                                      "0x",
+                                                      " ",
+                                                      QString::fromUtf8("č"),
+                                                      QString::fromUtf8("١"),
+                                                      QString(QChar(0x00A0)),
+                                                      "a",
+                                                      "F"};
         return Chars(count, alphabet);
     }
 
@@ -350,9 +367,29 @@ private:
         }
         case 2: return Junk(Random(9));
         case 3:
-            return Pick<QString>({"", " ", "-", "+", ".", "30", "-30", "30 ", " 30", "12,5", "1e", "e5", "-.e1",
-                                  "1.5.5", "1e400", "-1e400", "0e6000", "1e6000", "-1e6000", "1e-6000", "0x10",
-                                  QString::fromUtf8("١٢"), QString(QChar(0x00A0)) + "30"});
+            return Pick<QString>({"",
+                                  " ",
+                                  "-",
+                                  "+",
+                                  ".",
+                                  "30",
+                                  "-30",
+                                  "30 ",
+                                  " 30",
+                                  "12,5",
+                                  "1e",
+                                  "e5",
+                                  "-.e1",
+                                  "1.5.5",
+                                  "1e400",
+                                  "-1e400",
+                                  "0e6000",
+                                  "1e6000",
+                                  "-1e6000",
+                                  "1e-6000",
+                                  "0x10",
+                                  QString::fromUtf8("١٢"),
+                                  QString(QChar(0x00A0)) + "30"});
         default: return QString::number(Random(1441) - 360);
         }
     }
@@ -374,9 +411,8 @@ private:
         }
         case 1: return Junk(Random(9));
         case 2:
-            return Pick<QString>({"2147483647", "2147483648", "-2147483648", "-2147483649", "$FFFFFFFF",
-                                  "$100000000", "x7fffffff", "-$80000000", "0X0", "00200", "200.0", "$", "0x",
-                                  " 200", "200 ", "-0"});
+            return Pick<QString>({"2147483647", "2147483648", "-2147483648", "-2147483649", "$FFFFFFFF", "$100000000",
+                                  "x7fffffff", "-$80000000", "0X0", "00200", "200.0", "$", "0x", " 200", "200 ", "-0"});
         default: return QString::number(Random(801) - 400);
         }
     }
@@ -440,10 +476,10 @@ private:
 
     void Act()
     {
-        static const std::vector<std::pair<const char*, int>> Weights = {
-            {"type t", 14}, {"type a", 12}, {"paste", 4},  {"click OK", 12}, {"click Nové zadání", 5},
-            {"click Konec", 1}, {"close window", 1}, {"Tab", 9}, {"Shift+Tab", 7}, {"Enter", 9},
-            {"Space", 5}, {"Esc", 3}, {"wait", 3}};
+        static const std::vector<std::pair<const char*, int>> Weights
+            = {{"type t", 14},     {"type a", 12},      {"paste", 4}, {"click OK", 12}, {"click Nové zadání", 5},
+               {"click Konec", 1}, {"close window", 1}, {"Tab", 9},   {"Shift+Tab", 7}, {"Enter", 9},
+               {"Space", 5},       {"Esc", 3},          {"wait", 3}};
         int total = 0;
         for (const auto& w : Weights)
             total += w.second;
@@ -471,9 +507,9 @@ private:
             Log(std::string("paste into ") + edit->Name + " \"" + Shown(text).toStdString() + "\"");
             Paste(edit, text);
         } else if (action.rfind("click ", 0) == 0) {
-            TButton* button = action == "click OK"            ? Form1->Button1
-                              : action == "click Nové zadání" ? Form1->Button3
-                                                               : Form1->Button2;
+            TButton* button = action == "click OK" ? Form1->Button1
+                : action == "click Nové zadání"    ? Form1->Button3
+                                                   : Form1->Button2;
             Log(action);
             expectedPress_ = button;
             QTest::mouseClick(button->Widget(), Qt::LeftButton);
@@ -533,8 +569,8 @@ private:
         ++done_;
 
         if (pressed_ != expectedPress_)
-            Fail(std::string("pressed ") + (pressed_ ? pressed_->Name : "nothing") + ", expected " +
-                 (expectedPress_ ? expectedPress_->Name : "nothing"));
+            Fail(std::string("pressed ") + (pressed_ ? pressed_->Name : "nothing") + ", expected "
+                 + (expectedPress_ ? expectedPress_->Name : "nothing"));
         bool boxesMatch = seen_.size() == expected_.size();
         for (std::size_t i = 0; boxesMatch && i < seen_.size(); ++i)
             boxesMatch = expected_[i] == Box::Unknown ? seen_[i] != Box::Unknown : seen_[i] == expected_[i];
@@ -544,8 +580,8 @@ private:
                 seen += std::string(" ") + Name(b);
             for (Box b : expected_)
                 expected += std::string(" ") + Name(b);
-            Fail("boxes seen:" + (seen.empty() ? std::string(" none") : seen) +
-                 "; expected:" + (expected.empty() ? std::string(" none") : expected));
+            Fail("boxes seen:" + (seen.empty() ? std::string(" none") : seen)
+                 + "; expected:" + (expected.empty() ? std::string(" none") : expected));
         }
         seen_.clear();
         for (const auto& check : checks_)
@@ -569,8 +605,8 @@ private:
 
     void Report() const
     {
-        std::printf("seed %u: %d actions in %d windows, %d ended by Yes, %d pastes of 10,000 characters\n", Seed,
-                    done_, windows_, endings_, bigPastes_);
+        std::printf("seed %u: %d actions in %d windows, %d ended by Yes, %d pastes of 10,000 characters\n", Seed, done_,
+                    windows_, endings_, bigPastes_);
         for (const auto* table : {&actionCount_, &boxCount_, &answerCount_, &okOutcome_}) {
             for (const auto& [name, count] : *table)
                 std::printf("  %-28s %5d\n", name.c_str(), count);
@@ -626,11 +662,20 @@ TEST(Monkey, ReadingsFollowTheGrammar)
         std::int32_t value;
     };
     const ARow aRows[] = {
-        {"200", true, 200},          {"$C8", true, 200},       {"x1F", true, 31},
-        {"0x10", true, 16},          {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
-        {"$FFFFFFFF", true, -1},     {"-$1", true, -1},        {"$100000000", false, 0},
-        {"200.0", false, 0},         {" 7", true, 7},          {"7 ", false, 0},
-        {"0x", false, 0},            {"", false, 0},
+        {"200", true, 200},
+        {"$C8", true, 200},
+        {"x1F", true, 31},
+        {"0x10", true, 16},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"$FFFFFFFF", true, -1},
+        {"-$1", true, -1},
+        {"$100000000", false, 0},
+        {"200.0", false, 0},
+        {" 7", true, 7},
+        {"7 ", false, 0},
+        {"0x", false, 0},
+        {"", false, 0},
     };
     for (const ARow& row : aRows) {
         const AReading r = ReadA(QString::fromUtf8(row.text));

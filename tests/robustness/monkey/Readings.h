@@ -14,7 +14,7 @@ enum class ValueClass { Zero, Positive, Negative, PlusInfinity, MinusInfinity, U
 struct TReading {
     Verdict verdict = Verdict::Unsure;
     ValueClass value = ValueClass::Unknown;  // accepted: what tUpper must be
-    bool partialPositive = false;            // rejected: a non-zero digit came first
+    bool partialPositive = false;  // rejected: a non-zero digit came first
 };
 
 struct AReading {
@@ -54,7 +54,7 @@ inline double Log10Of(const QString& digits)
     return std::log10(value) + double(significant - lead);
 }
 
-constexpr double DoubleLimit = 308.2547;     // log10 of the largest double
+constexpr double DoubleLimit = 308.2547;  // log10 of the largest double
 constexpr double ExtendedLimit = 4932.0754;  // log10 of the largest extended real
 constexpr double Margin = 0.05;
 

@@ -78,10 +78,9 @@ int main(int argc, char** argv)
                 const double before = state.t;
                 TraceTick(state, image);
                 const long double step = static_cast<long double>(state.t) - before;
-                if (!std::isfinite(state.t) || !(state.t > before) ||
-                    std::fabs(step - ParamStep) > Ulp(state.t)) {
-                    std::printf("FAIL: a = %" PRId32 ", from t = %g, tick %ld: t went from %.17g to %.17g\n", a,
-                                start, i + 1, before, state.t);
+                if (!std::isfinite(state.t) || !(state.t > before) || std::fabs(step - ParamStep) > Ulp(state.t)) {
+                    std::printf("FAIL: a = %" PRId32 ", from t = %g, tick %ld: t went from %.17g to %.17g\n", a, start,
+                                i + 1, before, state.t);
                     return 1;
                 }
                 ++ticks;
