@@ -79,15 +79,6 @@ expect_labels_clear() {
   wait_until 10 "the labels to show their text clear of the t field and the drawing area" labels_clear
 }
 
-# draw_by_keyboard: t 30, a 200, "OK", all from the keyboard, and the curve
-# for a = 200 from t = -70 in the drawing area.
-draw_by_keyboard() {
-  type_text 30
-  keys Tab Tab Tab
-  type_text 200
-  keys shift+Tab shift+Tab space
-}
-
 # window_shot FILE: the main window's client area from a new screenshot.
 window_shot() {
   capture
@@ -101,19 +92,3 @@ same_picture() {
   [ "$differ" = 0 ] || { echo "$differ pixels differ" >&2; return 1; }
 }
 
-# expect_curve_in X Y W H SECONDS A T0: like expect_curve, for a drawing area
-# of W x H at client (X, Y).
-expect_curve_in() {
-  local deadline=$(($(date +%s%N) + $5 * 1000000000)) rc report
-  while :; do
-    capture
-    rc=0
-    report=$(probe drawing "$SHOT" $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) "$6" "$7" "$3" "$4") || rc=$?
-    case $rc in
-      0) return 0 ;;
-      3) [ "$(date +%s%N)" -lt "$deadline" ] || fail "curve not complete after $5 s: $report" ;;
-      *) fail "drawing area is wrong:"$'\n'"$report" ;;
-    esac
-    sleep 0.1
-  done
-}

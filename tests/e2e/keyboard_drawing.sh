@@ -9,8 +9,5 @@ source "$(dirname "$0")/session.sh"
 start_display
 start_program
 
-type_text 30
-keys Tab Tab Tab
-type_text 200
-keys shift+Tab shift+Tab space
+draw_by_keyboard
 expect_curve 20 200 -70

@@ -204,21 +204,38 @@ black_extent() {
     probe extent "$SHOT" $((ORIGIN_X + AREA_X)) $((ORIGIN_Y + AREA_Y)) "$AREA_W" "$AREA_H" 000000)
 }
 
-# expect_curve SECONDS A T0: the drawing area shows the axes and the curve of
-# scale A traced from T0, growing until it is complete within SECONDS. Any
-# pixel that breaks the drawing rules on the way fails at once.
-expect_curve() {
-  local deadline=$(($(date +%s%N) + $1 * 1000000000)) rc report
-  wait_until "$1" "the axes" axes_shown
+# draw_by_keyboard: t 30, a 200, "OK", all from the keyboard: t goes into the
+# field that has the caret at start, the focus walks t -> OK -> Nové zadání
+# -> a, back two steps to "OK", and Space presses it.
+draw_by_keyboard() {
+  type_text 30
+  keys Tab Tab Tab
+  type_text 200
+  keys shift+Tab shift+Tab space
+}
+
+# expect_curve_in X Y W H SECONDS A T0: the drawing area of W x H at client
+# (X, Y) shows the curve of scale A traced from T0, growing until it is
+# complete within SECONDS. Any pixel that breaks the drawing rules on the way
+# fails at once.
+expect_curve_in() {
+  local deadline=$(($(date +%s%N) + $5 * 1000000000)) rc report
   while :; do
     capture
     rc=0
-    report=$(probe drawing "$SHOT" $((ORIGIN_X + AREA_X)) $((ORIGIN_Y + AREA_Y)) "$2" "$3") || rc=$?
+    report=$(probe drawing "$SHOT" $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) "$6" "$7" "$3" "$4") || rc=$?
     case $rc in
       0) return 0 ;;
-      3) [ "$(date +%s%N)" -lt "$deadline" ] || fail "curve not complete after $1 s: $report" ;;
+      3) [ "$(date +%s%N)" -lt "$deadline" ] || fail "curve not complete after $5 s: $report" ;;
       *) fail "drawing area is wrong:"$'\n'"$report" ;;
     esac
     sleep 0.1
   done
+}
+
+# expect_curve SECONDS A T0: the same for the drawing area as laid out, after
+# its axes.
+expect_curve() {
+  wait_until "$1" "the axes" axes_shown
+  expect_curve_in "$AREA_X" "$AREA_Y" "$AREA_W" "$AREA_H" "$@"
 }

@@ -10,10 +10,7 @@ source "$(dirname "$0")/session.sh"
 # -- The X11 run.
 start_display
 start_program
-type_text 30
-keys Tab Tab Tab
-type_text 200
-keys shift+Tab shift+Tab space
+draw_by_keyboard
 expect_curve 20 200 -70
 X11_AREA="${AREA_W}x${AREA_H}+$((ORIGIN_X + AREA_X))+$((ORIGIN_Y + AREA_Y))"
 

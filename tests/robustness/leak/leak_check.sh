@@ -19,7 +19,7 @@ start_program valgrind --leak-check=full --errors-for-leak-kinds=definite --erro
   --log-file="$WORK/valgrind.log"
 echo "window up after $(($(date +%s) - start_time)) s"
 
-keys 3 0 Tab Tab Tab 2 0 0 shift+Tab shift+Tab space
+draw_by_keyboard
 expect_curve 120 200 -70
 echo "curve complete after $(($(date +%s) - start_time)) s"
 
