@@ -92,9 +92,9 @@ void AnswerMarks()
         const std::int64_t cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::string line = "mark " + std::to_string(n) + " " + std::to_string(now) + " "
-            + std::to_string(s.ticks.load()) + " " + std::to_string(s.drawn.load()) + " " + std::to_string(cpu) + " "
-            + std::to_string(usage.ru_maxrss);
+        std::string line = "mark " + std::to_string(n) + " " + std::to_string(now) + " " +
+            std::to_string(s.ticks.load()) + " " + std::to_string(s.drawn.load()) + " " + std::to_string(cpu) + " " +
+            std::to_string(usage.ru_maxrss);
         std::string key = "key ";
         key += std::to_string(n);
         key += ' ';

@@ -102,8 +102,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XDamageQueryExtension(display, &eventBase, &errorBase)
-        || !XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+    if (!XDamageQueryExtension(display, &eventBase, &errorBase) ||
+        !XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
         std::fprintf(stderr, "bench_input_latency: the server lacks XDamage or XTest\n");
         return 1;
     }

@@ -318,7 +318,7 @@ step_manpage() {
       sed -n "s/.*$control->SetCaption(u\"\([^\"]*\)\");.*/\1/p" "$unit"
     done
     sed -n 's/.*MessageDlg(u"\([^"]*\)".*/\1/p' "$unit"
-    sed -n 's/^ *u"\(.* musí být .*\)";.*/\1/p' "$entry"
+    sed -n 's/.*u"\(.* musí být [^"]*\)";.*/\1/p' "$entry"
   )
   [ "$(wc -l <<<"$texts")" -eq 8 ] || { fail "could not read the window's 8 texts from the sources: $texts"; return; }
   while IFS= read -r text; do

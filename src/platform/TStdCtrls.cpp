@@ -46,8 +46,8 @@ protected:
             return;
         if (event->type() == QEvent::FontChange)
             owner->AdjustSize();
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange
-            || event->type() == QEvent::ThemeChange)
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::ThemeChange)
             owner->KeepFontColor();
     }
 };

@@ -63,11 +63,11 @@ Box Classify(const QMessageBox& box)
         if (text == QString::fromUtf8("a musí být celé číslo. Stiskněte tlačítko Nové zadání a zadejte znovu."))
             return Box::AMessage;
     }
-    if (caption == QStringLiteral("lemniskata") && box.icon() == QMessageBox::Critical
-        && text == QStringLiteral("Floating point overflow."))
+    if (caption == QStringLiteral("lemniskata") && box.icon() == QMessageBox::Critical &&
+        text == QStringLiteral("Floating point overflow."))
         return Box::Overflow;
-    if (caption == QStringLiteral("Confirm") && box.icon() == QMessageBox::Question
-        && text == QString::fromUtf8("Opravdu chcete skončit?"))
+    if (caption == QStringLiteral("Confirm") && box.icon() == QMessageBox::Question &&
+        text == QString::fromUtf8("Opravdu chcete skončit?"))
         return Box::Confirm;
     return Box::Unknown;
 }
@@ -251,8 +251,8 @@ private:
         imageVisible_ = false;
         checks_.push_back([this] {
             if (Plot.t != -90.0 || Plot.tUpper != 0.0 || Plot.a != 0)
-                Fail("\"Nové zadání\" left t " + std::to_string(Plot.t) + ", tUpper " + std::to_string(Plot.tUpper)
-                     + ", a " + std::to_string(Plot.a));
+                Fail("\"Nové zadání\" left t " + std::to_string(Plot.t) + ", tUpper " + std::to_string(Plot.tUpper) +
+                     ", a " + std::to_string(Plot.a));
             if (!Line(Form1->Edit1)->text().isEmpty() || !Line(Form1->Edit2)->text().isEmpty())
                 Fail("\"Nové zadání\" left text in a field");
         });
@@ -476,10 +476,10 @@ private:
 
     void Act()
     {
-        static const std::vector<std::pair<const char*, int>> Weights
-            = {{"type t", 14},     {"type a", 12},      {"paste", 4}, {"click OK", 12}, {"click Nové zadání", 5},
-               {"click Konec", 1}, {"close window", 1}, {"Tab", 9},   {"Shift+Tab", 7}, {"Enter", 9},
-               {"Space", 5},       {"Esc", 3},          {"wait", 3}};
+        static const std::vector<std::pair<const char*, int>> Weights = {
+            {"type t", 14},     {"type a", 12},      {"paste", 4}, {"click OK", 12}, {"click Nové zadání", 5},
+            {"click Konec", 1}, {"close window", 1}, {"Tab", 9},   {"Shift+Tab", 7}, {"Enter", 9},
+            {"Space", 5},       {"Esc", 3},          {"wait", 3}};
         int total = 0;
         for (const auto& w : Weights)
             total += w.second;
@@ -569,8 +569,8 @@ private:
         ++done_;
 
         if (pressed_ != expectedPress_)
-            Fail(std::string("pressed ") + (pressed_ ? pressed_->Name : "nothing") + ", expected "
-                 + (expectedPress_ ? expectedPress_->Name : "nothing"));
+            Fail(std::string("pressed ") + (pressed_ ? pressed_->Name : "nothing") + ", expected " +
+                 (expectedPress_ ? expectedPress_->Name : "nothing"));
         bool boxesMatch = seen_.size() == expected_.size();
         for (std::size_t i = 0; boxesMatch && i < seen_.size(); ++i)
             boxesMatch = expected_[i] == Box::Unknown ? seen_[i] != Box::Unknown : seen_[i] == expected_[i];
@@ -580,8 +580,8 @@ private:
                 seen += std::string(" ") + Name(b);
             for (Box b : expected_)
                 expected += std::string(" ") + Name(b);
-            Fail("boxes seen:" + (seen.empty() ? std::string(" none") : seen)
-                 + "; expected:" + (expected.empty() ? std::string(" none") : expected));
+            Fail("boxes seen:" + (seen.empty() ? std::string(" none") : seen) +
+                 "; expected:" + (expected.empty() ? std::string(" none") : expected));
         }
         seen_.clear();
         for (const auto& check : checks_)
