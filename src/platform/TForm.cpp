@@ -133,6 +133,10 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
     client_ = new QWidget;
     client_->setBackgroundRole(QPalette::Button);
     client_->setAutoFillBackground(true);
+    // Fitting the client to the visible controls (as when "Nové zadání"
+    // hides the drawing area) repaints only what is newly exposed, not the
+    // whole client.
+    client_->setAttribute(Qt::WA_StaticContents);
     client_->resize(0, 0);
     scroll_->setWidget(client_);
     layout->addWidget(scroll_);
