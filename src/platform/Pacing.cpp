@@ -23,4 +23,4 @@ void Pacing::WakeOnDrawing(Sleeper& sleeper)
 
 void Pacing::ForgetSleeper(Sleeper& sleeper) { std::erase(sleepers_, &sleeper); }
 
-Pacing* ApplicationPacing() { return Application ? &Application->pacing_ : nullptr; }
+Pacing* ApplicationPacing() { return Application ? Application->pacing_.get() : nullptr; }

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "platform/ModalBox.h"
+#include "platform/Pacing.h"
 #include "platform/QtString.h"
 #include "platform/Typeface.h"
 #include "rtl/SysUtils.h"
@@ -101,7 +102,8 @@ String ErrorBoxText(std::string_view message)
     return text;
 }
 
-TApplication::TApplication(std::u16string_view exePath) : TComponent(nullptr), title_(DefaultTitle(exePath))
+TApplication::TApplication(std::u16string_view exePath)
+    : TComponent(nullptr), title_(DefaultTitle(exePath)), pacing_(std::make_unique<Pacing>())
 {
     Application = this;
     QApplication::setApplicationName(ToQString(title_));

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/Pacing.h"
 #include "platform/TComponent.h"
 #include "platform/TForm.h"
 
+class Pacing;
 class QObject;
 class QWidget;
 
@@ -64,7 +64,7 @@ private:
     TForm* mainForm_ = nullptr;
     const QWidget* focusedWindow_ = nullptr;
     bool terminated_ = false;
-    Pacing pacing_;  // whether the timers' ticks draw
+    std::unique_ptr<Pacing> pacing_;  // whether the timers' ticks draw
     int exitCode_ = 0;
     std::unique_ptr<QObject> session_;  // the session manager's requests
     std::unique_ptr<QObject> sessionEnd_;  // ends the program when the session does
