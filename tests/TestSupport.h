@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 struct SeenBox {
     QString caption;
@@ -144,3 +147,32 @@ inline ExpectedBox AnswerWithKey(Qt::Key key, SeenBox* seen = nullptr, Qt::Keybo
 {
     return ExpectedBox(KeyAnswer(key, seen, modifiers));
 }
+
+// Records the rectangles a widget is asked to repaint.
+class PaintSpy : public QObject {
+public:
+    std::vector<QRect> rects;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+
+    bool Covered(const QRect& r) const
+    {
+        QRegion all;
+        for (const QRect& painted : rects)
+            all += painted;
+        return (QRegion(r) - all).isEmpty();
+    }
+
+    bool Touched(const QRect& r) const
+    {
+        for (const QRect& painted : rects)
+            if (painted.intersects(r))
+                return true;
+        return false;
+    }
+};

@@ -235,22 +235,6 @@ TEST(CanvasFillRect, RightAndBottomEdgesExcluded)
     EXPECT_EQ(s.changed.size(), 2u);
 }
 
-namespace {
-
-// Records the rectangles the image control is asked to repaint.
-class PaintSpy : public QObject {
-public:
-    std::vector<QRect> rects;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
-        return false;
-    }
-};
-
-}  // namespace
-
 TEST(Image, BitmapAppearsOnFirstCanvasRequestAndKeepsItsSize)
 {
     QWidget parent;

@@ -17,35 +17,6 @@
 
 namespace {
 
-// Records the rectangles a widget is asked to repaint.
-class PaintSpy : public QObject {
-public:
-    std::vector<QRect> rects;
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
-        return false;
-    }
-
-    bool Covered(const QRect& r) const
-    {
-        QRegion all;
-        for (const QRect& painted : rects)
-            all += painted;
-        return (QRegion(r) - all).isEmpty();
-    }
-
-    bool Touched(const QRect& r) const
-    {
-        for (const QRect& painted : rects)
-            if (painted.intersects(r))
-                return true;
-        return false;
-    }
-};
-
 // Delivers what is posted (repaint requests among it) but runs no timer, so
 // nothing a frame timer would release can reach the screen here.
 void DeliverPosted() { QCoreApplication::sendPostedEvents(); }
