@@ -25,7 +25,7 @@ const int signalFd = [] {
 
 // The window's timer is the first thing to ask for a source, once the
 // application exists: the notifier is set up there.
-std::unique_ptr<TimerSource> OpenSource(unsigned intervalMs, std::function<void()> tick)
+std::unique_ptr<TimerSource> OpenSource(unsigned intervalMs, std::function<void()> tick, Pacing* pacing)
 {
     static QSocketNotifier* notifier = nullptr;
     if (!notifier && signalFd >= 0) {
@@ -37,7 +37,7 @@ std::unique_ptr<TimerSource> OpenSource(unsigned intervalMs, std::function<void(
                     Form1->Button2->Click();
         });
     }
-    return OpenSystemTimerSource(intervalMs, std::move(tick));
+    return OpenSystemTimerSource(intervalMs, std::move(tick), pacing);
 }
 
 const bool installed = (SetTimerSourceFactory(OpenSource), true);
