@@ -18,8 +18,13 @@ destroy_box() {
   expect_box_closed "$1"
 }
 
-# The drawing area holds a white picture with nothing drawn on it.
+# The drawing area holds a white picture with nothing drawn on it; or its
+# top part does, above a box centred on the screen.
 area_blank() { area_shows ffffff; }
+area_top_blank() {
+  capture
+  probe uniform "$SHOT" $((ORIGIN_X + AREA_X)) $((ORIGIN_Y + AREA_Y)) "$AREA_W" 200 ffffff >/dev/null
+}
 
 # "Konec", then Y: the program ends with exit code 0, so keys still reach it.
 end_by_keyboard() {
@@ -61,7 +66,7 @@ for manager in none openbox; do
   type_text abc
   keys shift+Tab shift+Tab space
   expect_box lemniskata
-  wait_until 5 "the blank picture behind the a message" area_blank
+  wait_until 5 "the blank picture behind the a message" area_top_blank
   destroy_box lemniskata
   area_blank || fail "$manager: the a message destroyed changed the drawing area"
   click "$NEW_X" "$NEW_Y" 129 25

@@ -10,6 +10,7 @@
 #include <QStyleFactory>
 
 #include "platform/TApplication.h"
+#include "qt/OutsideDestruction.h"
 #include "qt/QtAccess.h"
 
 namespace {
@@ -123,6 +124,9 @@ int ModalBox::Run()
     QPointer<QWidget> window = focus ? focus->window() : QApplication::activeWindow();
     focusScope_.emplace(Application ? &Application->FocusedWindow() : nullptr, this);
     setWindowModality(Qt::ApplicationModal);
+    // Another program may destroy the box: that closes it the way its own
+    // close button would, and the window below takes input again.
+    const OutsideDestruction watch(*this, [this] { close(); });
     const int result = exec();
     focusScope_.reset();  // if the box was never hidden
     if (window) {

@@ -1,6 +1,5 @@
 #include "platform/TForm.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -14,15 +13,11 @@
 #include <algorithm>
 #include <vector>
 
-#if __has_include(<xcb/xcb.h>)
-#include <xcb/xcb.h>
-#define LEMNISKATA_XCB 1
-#endif
-
 #include "common/FocusRecord.h"
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "qt/Native.h"
+#include "qt/OutsideDestruction.h"
 #include "qt/QtAccess.h"
 #include "qt/QtString.h"
 
@@ -77,35 +72,6 @@ QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObjec
     return nullptr;
 }
 
-#ifdef LEMNISKATA_XCB
-// Another X client may destroy the window (XDestroyWindow, as
-// `xdotool windowclose` does). Qt carries on as if it were still there, and
-// the program would go on running with no window at all.
-class OutsideDestruction final : public QAbstractNativeEventFilter {
-public:
-    explicit OutsideDestruction(TForm& form) : form_(form) { qApp->installNativeEventFilter(this); }
-    ~OutsideDestruction() override { qApp->removeNativeEventFilter(this); }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
-            return false;
-        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-        const QWidget* window = QtWidget(form_);
-        if (!window->testAttribute(Qt::WA_WState_Created) || destroyed->window != window->internalWinId())
-            return false;
-        form_.DestroyedFromOutside();
-        return true;
-    }
-
-private:
-    TForm& form_;
-};
-#endif
-
 }  // namespace
 
 NativeForm::NativeForm(TForm& form) : NativeControl(new FormWindow(form))
@@ -129,10 +95,7 @@ NativeForm::NativeForm(TForm& form) : NativeControl(new FormWindow(form))
     client->resize(0, 0);
     scroll->setWidget(client);
     layout->addWidget(scroll);
-#ifdef LEMNISKATA_XCB
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        outsideDestruction = std::make_unique<OutsideDestruction>(form);
-#endif
+    outsideDestruction = std::make_unique<OutsideDestruction>(*widget, [&form] { form.DestroyedFromOutside(); });
 }
 
 NativeForm::~NativeForm() = default;
