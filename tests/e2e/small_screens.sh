@@ -28,8 +28,8 @@ frame_known() { xprop -id "$WIN" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 
 # expect_frame_on_axis NAME POS LENGTH START EXTENT DESIGNED: the frame's
 # POS..POS+LENGTH lies within START..START+EXTENT; where DESIGNED (995 or 670)
-# fits, the frame starts where the desktop's centre puts it, otherwise at the
-# edge of the work area.
+# fits, the frame starts where the desktop's centre puts it, otherwise it
+# spans the work area.
 expect_frame_on_axis() {
   local name=$1 pos=$2 length=$3 start=$4 extent=$5 designed=$6
   [ "$pos" -ge "$start" ] && [ $((pos + length)) -le $((start + extent)) ] ||
@@ -37,7 +37,8 @@ expect_frame_on_axis() {
   if [ "$designed" -le "$extent" ]; then
     [ "$pos" -eq $((start + (extent - designed) / 2)) ] || fail "$SCREEN: the frame starts at $pos $name, not centred"
   else
-    [ "$pos" -eq "$start" ] || fail "$SCREEN: the frame is cut but starts at $pos $name, not at $start"
+    [ "$pos" -eq "$start" ] && [ "$length" -eq "$extent" ] ||
+      fail "$SCREEN: the frame is cut to $pos..$((pos + length)) $name, not to the work area"
   fi
 }
 
@@ -115,8 +116,11 @@ start_window_manager
 start_program
 wait_until 10 "the window manager's frame" frame_known
 frame_and_work_area
-[ "$FRAME_X" -eq "$WA_X" ] && [ "$FRAME_W" -le "$WA_W" ] ||
-  fail "at 144 dpi the frame reaches $FRAME_X..$((FRAME_X + FRAME_W)) across, out of the work area $WA_X..$((WA_X + WA_W))"
+# Cut across, to the work area's edges but for the rounding of a pixel and a
+# half to whole pixels.
+[ "$FRAME_X" -ge "$WA_X" ] && [ $((FRAME_X + FRAME_W)) -le $((WA_X + WA_W)) ] &&
+  [ $((FRAME_X - WA_X)) -le 2 ] && [ $((WA_X + WA_W - FRAME_X - FRAME_W)) -le 2 ] ||
+  fail "at 144 dpi the frame reaches $FRAME_X..$((FRAME_X + FRAME_W)) across, not the work area $WA_X..$((WA_X + WA_W))"
 [ "$FRAME_Y" -ge "$WA_Y" ] && [ $((FRAME_Y + FRAME_H)) -le $((WA_Y + WA_H)) ] ||
   fail "at 144 dpi the frame reaches $FRAME_Y..$((FRAME_Y + FRAME_H)) down, out of the work area $WA_Y..$((WA_Y + WA_H))"
 

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/FocusRecord.h"
@@ -23,11 +24,66 @@
 
 namespace {
 
+// The work area (the screen less its panels) of the screen a frame is on.
+QRect WorkArea(const QRect& frame)
+{
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The frame moved into `work` on each axis where it fits, and cut to it where
+// it does not.
+QRect Within(QRect frame, const QRect& work)
+{
+    if (frame.width() > work.width()) {
+        frame.setLeft(work.left());
+        frame.setWidth(work.width());
+    } else if (frame.left() < work.left()) {
+        frame.moveLeft(work.left());
+    } else if (frame.right() > work.right()) {
+        frame.moveRight(work.right());
+    }
+    if (frame.height() > work.height()) {
+        frame.setTop(work.top());
+        frame.setHeight(work.height());
+    } else if (frame.top() < work.top()) {
+        frame.moveTop(work.top());
+    } else if (frame.bottom() > work.bottom()) {
+        frame.moveBottom(work.bottom());
+    }
+    return frame;
+}
+
+// Puts the window's frame where `frame` says, or as near as the work area of
+// its screen allows; a frame larger than that is cut to it, and the client,
+// of `client` size within `frame`, becomes smaller by as much and scrolls.
+// Whether it was cut.
+bool PlaceWithinWorkArea(QWidget& window, const QRect& frame, QSize client)
+{
+    QRect placed = frame;
+    if (const QRect work = WorkArea(frame); !work.isEmpty())
+        placed = Within(frame, work);
+    window.resize(client - (frame.size() - placed.size()));
+    window.move(placed.topLeft());
+    return placed.size() != frame.size();
+}
+
 // The window itself: activation and the window manager's close reach the
 // form from here.
 class FormWindow final : public QWidget {
 public:
     explicit FormWindow(TForm& form) : form_(form) {}
+
+    // Places the window's frame at `frame`, with `margins` between it and the
+    // client, within the work area.
+    void Place(const QRect& frame, const QMargins& margins)
+    {
+        const QSize client = frame.marginsRemoved(margins).size();
+        cut_ = PlaceWithinWorkArea(*this, frame, client);
+        asked_ = QRect(frame.topLeft(), client);
+    }
 
 protected:
     bool event(QEvent* event) override
@@ -36,6 +92,12 @@ protected:
         // the focus: an activation then is a late echo of an earlier request.
         if (event->type() == QEvent::WindowActivate && !QApplication::activeModalWidget())
             NativeForm::Activated(form_);
+        // By its first activation the window manager has put its frame
+        // around the window, which may differ from the one allowed for.
+        if (event->type() == QEvent::WindowActivate && asked_) {
+            FitFrame();
+            asked_.reset();
+        }
         return QWidget::event(event);
     }
 
@@ -48,7 +110,23 @@ protected:
     }
 
 private:
+    // With the real frame known, a window that was cut is placed again, to
+    // the exact edges of the work area, and so is one whose frame does not
+    // lie within it. Any other stays where it is.
+    void FitFrame()
+    {
+        const QRect frame = frameGeometry();
+        const QRect client = geometry();
+        if (!cut_ && WorkArea(frame).contains(frame))
+            return;
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                               frame.bottom() - client.bottom());
+        PlaceWithinWorkArea(*this, QRect(asked_->topLeft(), asked_->size().grownBy(margins)), asked_->size());
+    }
+
     TForm& form_;
+    std::optional<QRect> asked_;  // frame position and client size, until the frame is known
+    bool cut_ = false;
 };
 
 // To a screen reader the window is a frame named by its caption, minimised
@@ -144,8 +222,14 @@ void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, outerWidth, outerHeight);
-    native_->widget->move(desktop.x() + std::max((desktop.width() - outerWidth) / 2, 0),
-                          desktop.y() + std::max((desktop.height() - outerHeight) / 2, 0));
+    QWidget& window = *native_->widget;
+    const QRect frame(desktop.x() + std::max((desktop.width() - outerWidth) / 2, 0),
+                      desktop.y() + std::max((desktop.height() - outerHeight) / 2, 0), outerWidth, outerHeight);
+    // The frame allowed for until the real one is known: a border of equal
+    // width on three sides, the rest of the height for the caption.
+    const int border = (outerWidth - window.width()) / 2;
+    static_cast<FormWindow&>(window).Place(
+        frame, QMargins(border, outerHeight - window.height() - border, outerWidth - window.width() - border, border));
 }
 
 void TForm::SetIcon(const char* const* xpm) { native_->widget->setWindowIcon(QIcon(QPixmap(xpm))); }
