@@ -1,5 +1,4 @@
 #include <QImage>
-#include <QLineEdit>
 #include <cmath>
 
 #include "app/FormFixture.h"
@@ -78,8 +77,8 @@ TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
         ASSERT_FALSE(Form1->Image1->Visible());
         Plot.tUpper = 0.25;
         Plot.a = 7;
-        static_cast<QLineEdit*>(QtWidget(Form1->Edit1))->setText(QString::fromUtf8(row.t));
-        static_cast<QLineEdit*>(QtWidget(Form1->Edit2))->setText(QString::fromUtf8(row.a));
+        Form1->Edit1->SetText(QString::fromUtf8(row.t).toStdU16String());
+        Form1->Edit2->SetText(QString::fromUtf8(row.a).toStdU16String());
 
         SeenBox seen;
         std::optional<ExpectedBox> answer;
@@ -149,7 +148,7 @@ TEST_F(MainWindow, SecondOkWhileDrawingKeepsTAndTakesTheNewScale)
     ASSERT_TRUE(WaitUntil([] { return Plot.t > 1.5; }, 30000));  // most of the loops
     const QImage oldCurve = QtImage(*Form1->Image1->Bitmap()).copy();
 
-    static_cast<QLineEdit*>(QtWidget(Form1->Edit2))->setText("100");
+    Form1->Edit2->SetText(u"100");
     const double before = Plot.t;
     Click(Form1->Button1);
     EXPECT_GE(Plot.t, before);
@@ -181,7 +180,7 @@ TEST_F(MainWindow, CurveGoesOnDrawingWhileAnInputErrorIsShown)
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
     ASSERT_TRUE(WaitUntil([] { return Plot.t > -60.0; }, 20000));
-    static_cast<QLineEdit*>(QtWidget(Form1->Edit2))->setText("abc");
+    Form1->Edit2->SetText(u"abc");
     double atOpen = 0, atClose = 0;
     SeenBox seen;
     const auto answer = AnswerNextBox([&](QMessageBox& box) {
