@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 
@@ -99,6 +101,31 @@ TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
             EXPECT_EQ(seen.icon, row.message == Overflow ? QMessageBox::Critical : QMessageBox::NoIcon);
         }
     }
+}
+
+// Ten million digits pasted into the t field arrive whole, and "OK" gives
+// what such a text calls for: the overflow error, with nothing stored.
+TEST_F(MainWindow, TenMillionDigitsPastedGiveTheOverflowError)
+{
+    StopTimer();
+    Show();
+    const QString digits(10000000, u'7');
+    QGuiApplication::clipboard()->setText(digits);
+    Form1->Edit1->SetFocus();
+    QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Form1->Edit1->Text().size(), std::size_t(digits.size()));
+    Type(Form1->Edit2, "200");
+    Plot.tUpper = 0.25;
+    Plot.a = 7;
+    SeenBox seen;
+    const auto answer = AnswerWithKey(Qt::Key_Return, &seen);
+    Click(Form1->Button1);
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.text, "Floating point overflow.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(Plot.tUpper, 0.25);
+    EXPECT_EQ(Plot.a, 7);
+    EXPECT_TRUE(Form1->Edit1->Text() == digits.toStdU16String());
 }
 
 TEST_F(MainWindow, AxesPixelsOnTheFreshSurface)
