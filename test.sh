@@ -12,7 +12,7 @@ scripts/ensure-packages.sh \
   clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind \
   lintian man-db bsdextrautils locales \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
-  at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland
+  at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston
 
 echo "== Pure core under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-san -G Ninja -DLEMNISKATA_PURE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
