@@ -197,6 +197,10 @@ LineEdit::~LineEdit() = default;
 
 void LineEdit::setText(const QString& text)
 {
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, text_, text);
+        QAccessible::updateAccessibility(&event);
+    }
     text_ = text;
     edits_.clear();
     done_ = 0;
