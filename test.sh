@@ -14,9 +14,8 @@ scripts/ensure-packages.sh \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
   at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston
 
-echo "== Pure core under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-san -G Ninja -DLEMNISKATA_PURE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined" >/dev/null
+echo "== Core suites and the tracer soak under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-san -G Ninja -DLEMNISKATA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-san
 (cd build-san && ctest --output-on-failure -j2)
 
