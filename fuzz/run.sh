@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the conversion fuzzers and runs each for FUZZ_SECONDS (default 30).
+# Builds the conversion fuzzers and runs the two side by side, each for
+# FUZZ_SECONDS (default 30).
 # Usage: fuzz/run.sh [build folder, default build/fuzz]
 # Exits non-zero when a fuzzer finds a fault; skips quietly without clang.
 set -euo pipefail
@@ -23,22 +24,54 @@ flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
        -fno-sanitize-recover=undefined -ffp-contract=off
        -I"$repo/src" -I"$repo/fuzz")
 
-status=0
-for name in real int; do
-  case "$name" in
-    real) harness=ValRealFuzz ;;
-    int) harness=ValIntFuzz ;;
+# Through ccache where it is installed, in the same cache as the CMake builds;
+# paths inside the clone are hashed relative to it, so another clone of the
+# same sources hits the cache too.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}" CCACHE_BASEDIR="$repo"
+  launcher=(ccache)
+  flags+=(-fdebug-prefix-map="$repo"=.)
+fi
+
+harnesses=(ValRealFuzz ValIntFuzz)
+
+# The conversions are compiled once, for both harnesses; the three sources
+# compile side by side.
+pids=()
+"${launcher[@]}" "$cxx" "${flags[@]}" -c "$repo/src/plot/Val.cpp" -o "$out/Val.o" &
+pids+=($!)
+for harness in "${harnesses[@]}"; do
+  "${launcher[@]}" "$cxx" "${flags[@]}" -c "$repo/fuzz/$harness.cpp" -o "$out/$harness.o" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do
+  wait "$pid"
+done
+for harness in "${harnesses[@]}"; do
+  "$cxx" "${flags[@]}" "$out/$harness.o" "$out/Val.o" -o "$out/$harness"
+done
+
+# Both fuzzers run at once, each for the full time. A fuzzer adds what it
+# finds to its corpus: each works on a copy.
+pids=()
+for harness in "${harnesses[@]}"; do
+  case "$harness" in
+    ValRealFuzz) corpus="$out/corpus-real" seeds="$repo/fuzz/corpus/real" ;;
+    ValIntFuzz) corpus="$out/corpus-int" seeds="$repo/fuzz/corpus/int" ;;
   esac
-  "$cxx" "${flags[@]}" "$repo/fuzz/$harness.cpp" "$repo/src/plot/Val.cpp" -o "$out/$harness"
-
-  # The fuzzer adds what it finds to its corpus: work on a copy.
-  corpus="$out/corpus-$name"
   mkdir -p "$corpus"
-  cp -r "$repo/fuzz/corpus/$name/." "$corpus/"
+  cp -r "$seeds/." "$corpus/"
+  "$out/$harness" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
+    -artifact_prefix="$out/$harness-" "$corpus" >"$out/$harness.log" 2>&1 &
+  pids+=($!)
+done
 
+status=0
+for i in "${!harnesses[@]}"; do
+  harness="${harnesses[i]}"
   log="$out/$harness.log"
-  if "$out/$harness" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
-       -artifact_prefix="$out/$harness-" "$corpus" >"$log" 2>&1; then
+  if wait "${pids[i]}"; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
     echo "fuzz: $harness ran ${runs:-?} executions in ${seconds}s, no fault"
   else
