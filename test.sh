@@ -9,7 +9,7 @@ scripts/ensure-packages.sh \
   cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool imagemagick openbox x11-utils fonts-liberation fonts-dejavu-core \
   x11-xserver-utils fontconfig fonts-urw-base35 qt6ct \
-  clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind \
+  clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind ccache \
   lintian man-db bsdextrautils locales \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
   at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston
@@ -28,4 +28,4 @@ echo "== Build and all tests"
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DLEMNISKATA_BENCH=ON -DLEMNISKATA_WERROR=ON >/dev/null
 cmake --build build
 cd build
-ctest --output-on-failure
+ctest --output-on-failure -j2
