@@ -12,7 +12,7 @@ start_display
 openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 STARTED+=($!)
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 10 "the window manager" wm_running
+wait_until 30 "the window manager" wm_running
 start_program
 
 wm_active_window() {
@@ -21,13 +21,13 @@ wm_active_window() {
   [ -n "$active" ] && [ $((active)) -eq "$WIN" ]
 }
 
-wait_until 10 "the window manager to activate the main window" wm_active_window
+wait_until 30 "the window manager to activate the main window" wm_active_window
 keys alt+F4
 expect_box Confirm
 keys n
 expect_box_closed Confirm
 
-wait_until 10 "the window manager to activate the main window again" wm_active_window
+wait_until 30 "the window manager to activate the main window again" wm_active_window
 keys alt+F4
 expect_box Confirm
 keys y

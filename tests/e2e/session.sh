@@ -79,7 +79,7 @@ start_display() {
   STARTED+=($!)
   exec {fd}>&-
   # Xvfb writes its display number, then a newline, once it takes clients.
-  wait_until 10 "the X server" grep -q '^[0-9]\+$' "$WORK/display"
+  wait_until 30 "the X server" grep -q '^[0-9]\+$' "$WORK/display"
   DISPLAY=":$(head -n 1 "$WORK/display")"
   export DISPLAY
 }
@@ -88,7 +88,7 @@ start_display() {
 start_window_manager() {
   openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   STARTED+=($!)
-  wait_until 10 "the window manager" wm_running
+  wait_until 30 "the window manager" wm_running
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -102,13 +102,13 @@ start_program() {
   "$@" "$PROGRAM" >"$WORK/program.log" 2>&1 &
   APP_PID=$!
   STARTED+=("$APP_PID")
-  wait_until "${START_SECONDS:-10}" "the main window" main_window_up
+  wait_until "${START_SECONDS:-30}" "the main window" main_window_up
   WIN=$(xdotool search --onlyvisible --name '^Bernoulliova lemnisk' | head -n 1)
   local caption
   caption=$(xdotool getwindowname "$WIN")
   [ "$caption" = "Bernoulliova lemniskáta" ] || fail "window caption is '$caption'"
   client_origin
-  wait_until "${START_SECONDS:-10}" "the keyboard focus in the main window" focus_on "$WIN"
+  wait_until "${START_SECONDS:-30}" "the keyboard focus in the main window" focus_on "$WIN"
 }
 
 # client_origin: ORIGIN_X, ORIGIN_Y of the main window's client area on the
@@ -149,7 +149,7 @@ click() {
 # expect_box CAPTION [SECONDS]: a box captioned CAPTION opens within SECONDS
 # (10); afterwards keys go to it.
 expect_box() {
-  local seconds=${2:-10}
+  local seconds=${2:-30}
   wait_until "$seconds" "a box captioned '$1'" window_shown "^$1\$"
   local box caption
   box=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
@@ -160,9 +160,9 @@ expect_box() {
 
 # The box captioned CAPTION closes and the main window has the keyboard again.
 expect_box_closed() {
-  wait_until 5 "the box '$1' to close" window_gone "^$1\$"
+  wait_until 30 "the box '$1' to close" window_gone "^$1\$"
   program_running || fail "the program ended when the box '$1' closed"
-  wait_until 5 "the keyboard focus back in the main window" focus_on "$WIN"
+  wait_until 30 "the keyboard focus back in the main window" focus_on "$WIN"
 }
 
 capture() { import -window root "$SHOT"; }

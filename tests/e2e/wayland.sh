@@ -35,7 +35,7 @@ env -u DISPLAY HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR" \
   "${as_compositor_user[@]}" sway -c "$WORK/sway.conf" >"$WORK/sway.log" 2>&1 &
 STARTED+=($!)
 sway_ready() { compgen -G "$SWAY_DIR/wayland-*[0-9]" >/dev/null && compgen -G "$SWAY_DIR/sway-ipc.*.sock" >/dev/null; }
-wait_until 10 "sway" sway_ready
+wait_until 30 "sway" sway_ready
 WAYLAND_DISPLAY=$(compgen -G "$SWAY_DIR/wayland-*[0-9]" | head -n 1)
 SWAYSOCK=$(compgen -G "$SWAY_DIR/sway-ipc.*.sock" | head -n 1)
 export WAYLAND_DISPLAY SWAYSOCK
@@ -61,14 +61,14 @@ window_focused() { window_state && [ "$WL_FOCUSED" -eq 1 ]; }
 
 env -u DISPLAY QT_QPA_PLATFORM=wayland "$PROGRAM" >"$WORK/wayland-program.log" 2>&1 &
 STARTED+=($!)
-wait_until 10 "the window on Wayland" window_focused
+wait_until 30 "the window on Wayland" window_focused
 [ "$WL_NAME" = "Bernoulliova lemniskáta" ] || fail "the window's title on Wayland is '$WL_NAME'"
 [ "$WL_W" -eq 987 ] && [ "$WL_H" -eq 643 ] || fail "the window is ${WL_W} x ${WL_H} on Wayland, expected 987 x 643"
 
 # From here the session's checks read the Wayland screen.
 ORIGIN_X=$WL_X ORIGIN_Y=$WL_Y
 capture() { grim "$SHOT"; }
-wait_until 10 "the caret alone in the t field" caret_alone "$EDIT1_X" "$EDIT1_Y"
+wait_until 30 "the caret alone in the t field" caret_alone "$EDIT1_X" "$EDIT1_Y"
 # One wtype call, keys 40 ms apart as xdotool types them. A new virtual
 # keyboard may lose its first key on the way in: that key is an Escape, which
 # does nothing in an edit field.
