@@ -8,6 +8,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 # Only the program: the tests and benchmarks are test.sh's business.
-cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF -DLEMNISKATA_BENCH=OFF
+cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF
 cmake --build build --target lemniskata
 exec build/lemniskata

@@ -7,14 +7,17 @@
 
 namespace {
 
-std::unique_ptr<TimerSource> OpenCountingTimerSource(unsigned intervalMs, std::function<void()> tick)
+std::unique_ptr<TimerSource> OpenCountingTimerSource(unsigned intervalMs, std::function<void()> tick, Pacing* pacing)
 {
     BenchProbe::Start();
-    return OpenSystemTimerSource(intervalMs, [tick = std::move(tick)] {
-        const bool drawing = Plot.tUpper > 0.0;
-        tick();
-        BenchProbe::Tick(drawing);
-    });
+    return OpenSystemTimerSource(
+        intervalMs,
+        [tick = std::move(tick)] {
+            const bool drawing = Plot.tUpper > 0.0;
+            tick();
+            BenchProbe::Tick(drawing);
+        },
+        pacing);
 }
 
 // In place before the entry routine builds the window.

@@ -1,16 +1,12 @@
 #pragma once
 #include <string_view>
 
-enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum class TMsgDlgType { mtConfirmation };
 
 using TMsgDlgButtons = unsigned;
 inline constexpr TMsgDlgButtons mbYes = 1u << 0;
 inline constexpr TMsgDlgButtons mbNo = 1u << 1;
-inline constexpr TMsgDlgButtons mbOK = 1u << 2;
-inline constexpr TMsgDlgButtons mbCancel = 1u << 3;
 
-inline constexpr int mrNone = 0;
-inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
 inline constexpr int mrYes = 6;
 inline constexpr int mrNo = 7;
@@ -19,7 +15,7 @@ inline constexpr int mrNo = 7;
 // that Enter and Esc also press.
 void ShowMessage(std::u16string_view message);
 
-// Modal, captioned after the type ("Confirm" for a confirmation). The first
-// of Yes / OK is the default button, No / Cancel the escape button. Closing
+// Modal, captioned after the type ("Confirm" with the question-mark icon for
+// a confirmation). Yes is the default button, No the escape button. Closing
 // the dialog itself gives mrCancel.
 int MessageDlg(std::u16string_view message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);

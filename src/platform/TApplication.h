@@ -7,12 +7,16 @@
 #include "platform/TComponent.h"
 #include "platform/TForm.h"
 
+class FocusRecord;
 class Pacing;
-class QObject;
-class QWidget;
+
+// The toolkit's side of the application. Each implementation of the layer
+// defines it in its own folder.
+class NativeApplication;
 
 // The application object: owns the forms, runs the event loop and reports
-// errors that escape event handlers. Needs a QApplication to exist.
+// errors that escape event handlers. Made by RunApplication, after the
+// toolkit is up.
 class TApplication : public TComponent {
 public:
     explicit TApplication(std::u16string_view exePath);
@@ -47,27 +51,21 @@ public:
     void Call(const std::function<void()>& handler);
     void HandleException(const std::exception& error);
 
-private:
-    friend Pacing* ApplicationPacing();
-    friend class TForm;  // the focused-window record and the main form
-    friend class ModalBox;  // the focused-window record
-
-    // The last window of ours that had the keyboard focus: a form's window
-    // or a box. Only our own windows and boxes change it; returns true when
-    // it changed.
-    bool NoteFocusedWindow(const QWidget* window);
-    const QWidget* FocusedWindow() const { return focusedWindow_; }
-    void SetFocusedWindow(const QWidget* window) { focusedWindow_ = window; }
+    // For the layer itself. The last window of ours that had the keyboard
+    // focus, which decides what counts as an activation; whether anything
+    // draws, which paces the timers; a form going away.
+    FocusRecord& FocusedWindow() const { return *focusedWindow_; }
+    Pacing& DrawingPacing() const { return *pacing_; }
     void FormDestroyed(const TForm& form);
 
+private:
     String title_;
     TForm* mainForm_ = nullptr;
-    const QWidget* focusedWindow_ = nullptr;
     bool terminated_ = false;
-    std::unique_ptr<Pacing> pacing_;  // whether the timers' ticks draw
     int exitCode_ = 0;
-    std::unique_ptr<QObject> session_;  // the session manager's requests
-    std::unique_ptr<QObject> sessionEnd_;  // ends the program when the session does
+    std::unique_ptr<FocusRecord> focusedWindow_;
+    std::unique_ptr<Pacing> pacing_;
+    std::unique_ptr<NativeApplication> native_;
 };
 
 extern TApplication* Application;

@@ -1,10 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <functional>
+#include <vector>
 
 #include "platform/Colors.h"
-
-class QImage;
 
 struct TPoint {
     int X = 0;
@@ -31,8 +29,38 @@ struct TBrush {
     TColor Color = clWhite;
 };
 
-// Draws on a 32-bit bitmap owned by someone else and reports every rectangle
-// it changes. All pixel rules live here:
+// A bitmap of the layer's own: 32-bit pixels 0xFFRRGGBB, row after row from
+// the top, with no padding. Either toolkit shows it as it is.
+class TBitmap {
+public:
+    TBitmap(int width, int height, std::uint32_t argb);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    std::uint32_t* Row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    const std::uint32_t* Row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    const std::uint32_t* Data() const { return pixels_.data(); }
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// Hears of everything a canvas does.
+class TCanvasObserver {
+public:
+    // Every drawing operation, whether or not it changes a pixel: a tracer
+    // that draws zero-length segments is drawing.
+    virtual void CanvasDrawing() = 0;
+    // The pixels of `rect` changed.
+    virtual void CanvasChanged(const TRect& rect) = 0;
+
+protected:
+    ~TCanvasObserver() = default;
+};
+
+// Draws on a 32-bit bitmap owned by someone else and tells its observer of
+// every operation and every rectangle it changes. All pixel rules live here:
 //  - LineTo paints from the current position up to, but not including, the
 //    end point, in the direction of travel; a zero-length line paints nothing;
 //  - a pen of width w paints a w x w square at each point of the line, offset
@@ -41,8 +69,7 @@ struct TBrush {
 //  - anything outside the bitmap is clipped, for any 32-bit coordinates.
 class TCanvas {
 public:
-    using ChangedFn = std::function<void(const TRect&)>;
-    TCanvas(QImage& bitmap, ChangedFn changed);
+    explicit TCanvas(TBitmap& bitmap, TCanvasObserver* observer = nullptr);
 
     TPen Pen;
     TBrush Brush;
@@ -56,7 +83,10 @@ public:
     TColor Pixel(int X, int Y) const;
 
 private:
-    QImage& bitmap_;
-    ChangedFn changed_;
+    void NoteDrawing();
+    void Changed(const TRect& rect);
+
+    TBitmap& bitmap_;
+    TCanvasObserver* observer_;
     TPoint penPos_;
 };

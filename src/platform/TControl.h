@@ -2,8 +2,11 @@
 #include "platform/Colors.h"
 #include "platform/TComponent.h"
 
-class QWidget;
 class TWinControl;
+
+// The toolkit's side of a control (its widget or window). Each
+// implementation of the layer defines it in its own folder.
+class NativeControl;
 
 // A component with a widget on screen. Positions are relative to the
 // parent's client area; a font height of -n is a pixel size of n. Positions,
@@ -12,7 +15,8 @@ class TWinControl;
 // Left, Top, Width and Height answer in the pixels on the screen.
 class TControl : public TComponent {
 public:
-    TControl(TComponent* owner, QWidget* widget);
+    // Takes ownership of the toolkit's side.
+    TControl(TComponent* owner, NativeControl* native);
     ~TControl() override;
 
     TWinControl* Parent() const { return parent_; }
@@ -33,15 +37,12 @@ public:
     void SetFontHeight(int height);  // -n: n pixels
     void SetFontColor(TColor color);
 
-    QWidget* Widget() const { return widget_; }
+    NativeControl* Native() const { return native_; }
 
     // The parent's window's, or while there is no parent the owner's.
     int PixelsPerInch() const override;
 
 protected:
-    // The widget, as the type the control made it.
-    template <class W> W& View() const { return *static_cast<W*>(widget_); }
-
     // A length of the layout at 96 pixels per inch, in the pixels of the
     // window the control is built for.
     int Scaled(int length) const;
@@ -61,9 +62,13 @@ protected:
     // its parent.
     virtual bool OwnsTypeface() const { return false; }
 
-    QWidget* widget_;
+    NativeControl* native_;
 
 private:
+    // The toolkit's side of placing, showing and lettering the control.
+    void NativeSetParent();
+    void NativeSetBounds(int left, int top, int width, int height);
+    void NativeSetVisible();
     void ApplyFont();
     void NotifySiblings();
 
@@ -89,8 +94,6 @@ public:
     const std::vector<TControl*>& Controls() const { return controls_; }
 
 protected:
-    // Widget that holds the children; the control's own by default.
-    virtual QWidget* ClientWidget() const { return widget_; }
     // A child was placed, moved, resized, shown or hidden, or the tab order
     // changed. A window lays itself out again; other controls pass it up.
     virtual void ChildrenChanged();

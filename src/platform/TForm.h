@@ -1,19 +1,15 @@
 #pragma once
 #include <functional>
-#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/TCanvas.h"
 #include "platform/TControl.h"
 
-class QAbstractNativeEventFilter;
-class QScrollArea;
-
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
-namespace detail {
-class FormWindow;
-}  // namespace detail
+// The toolkit's side of a form: its window and scrolled client.
+class NativeForm;
 
 // A top-level window. Its controls sit on a client that scrolls when the
 // window is smaller than the extent of the visible controls.
@@ -29,9 +25,9 @@ public:
     void CenterOnDesktop(int outerWidth, int outerHeight);
     void SetIcon(const char* const* xpm);
 
-    // The layout is designed at 96 pixels per inch. Where Qt scales the
-    // window by a device pixel ratio, that is all; where it does not but the
-    // desktop's logical DPI differs, the controls' positions, sizes and font
+    // The layout is designed at 96 pixels per inch. Where the toolkit scales
+    // the window by a device pixel ratio, that is all; where it does not but
+    // the desktop's logical DPI differs, the controls' positions, sizes and font
     // heights are scaled to that DPI as they are set. The window's own size
     // and position are not.
     int PixelsPerInch() const override { return pixelsPerInch_; }
@@ -49,21 +45,22 @@ public:
 
 protected:
     bool OwnsTypeface() const override { return true; }
-    QWidget* ClientWidget() const override { return client_; }
     // Fits the scrolled client to the visible controls and renews the tab chain.
     void ChildrenChanged() override;
 
 private:
-    friend class detail::FormWindow;
+    friend class NativeForm;
 
     // Right and bottom edge of the visible controls.
     TPoint ControlExtent() const;
+    // The controls that take the focus, in the order Tab walks them.
+    std::vector<TWinControl*> TabChain() const;
     void UpdateTabChain();
+    void NativeHide();
     // The window gained the keyboard focus.
     void Activated();
 
+    NativeForm& Window() const;
+
     int pixelsPerInch_ = 96;
-    QScrollArea* scroll_;
-    QWidget* client_;
-    std::unique_ptr<QAbstractNativeEventFilter> outsideDestruction_;
 };

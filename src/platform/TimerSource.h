@@ -2,15 +2,19 @@
 #include <functional>
 #include <memory>
 
+class Pacing;
+
 // A periodic tick on the GUI thread, also inside modal loops. A source never
 // delivers more ticks than whole intervals have passed, and a late tick is
 // delivered once: missed ticks are not made up.
 //
 // Like a desktop's own timers, a source coalesces ticks nobody uses: once
-// QuietTicksBeforeIdle ticks in a row have asked for no drawing surface (see
-// Pacing.h), an interval finer than IdlePaceMs is kept at IdlePaceMs instead,
-// until anything asks for a drawing surface again. IdlePaceMs is about the
-// resolution of a classic desktop's default timer, one display frame.
+// QuietTicksBeforeIdle ticks in a row have passed without a drawing operation
+// on any canvas (the pacing the source was opened with tells), an interval
+// finer than IdlePaceMs is kept at IdlePaceMs instead, until the next drawing
+// operation. IdlePaceMs is about the resolution of a classic desktop's
+// default timer, one display frame. A source opened without pacing keeps its
+// interval.
 class TimerSource {
 public:
     static constexpr unsigned IdlePaceMs = 16;
@@ -25,13 +29,16 @@ public:
 
 // Opens a source ticking every intervalMs, or gives nullptr when the system
 // refuses a timer.
-using TimerSourceFactory = std::function<std::unique_ptr<TimerSource>(unsigned intervalMs, std::function<void()> tick)>;
+using TimerSourceFactory =
+    std::function<std::unique_ptr<TimerSource>(unsigned intervalMs, std::function<void()> tick, Pacing* pacing)>;
 
-// The system's source: a kernel timer where there is one, else Qt's.
-std::unique_ptr<TimerSource> OpenSystemTimerSource(unsigned intervalMs, std::function<void()> tick);
+// The system's source.
+std::unique_ptr<TimerSource> OpenSystemTimerSource(unsigned intervalMs, std::function<void()> tick, Pacing* pacing);
 
 // Every TTimer opens its source here: through the system's, unless a test or
-// a benchmark has put another factory in its place. Returns the one before;
-// an empty factory puts the system's back.
-std::unique_ptr<TimerSource> OpenTimerSource(unsigned intervalMs, std::function<void()> tick);
+// a benchmark has put another factory in its place.
+std::unique_ptr<TimerSource> OpenTimerSource(unsigned intervalMs, std::function<void()> tick, Pacing* pacing);
+
+// Puts `factory` in place and returns the one before; an empty factory puts
+// the system's back.
 TimerSourceFactory SetTimerSourceFactory(TimerSourceFactory factory);

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "app/FormFixture.h"
+#include "qt/QtAccess.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ QAccessibleInterface* Accessible(const QWidget* widget)
 TEST_F(MainWindow, WindowIsAFrameNamedByItsCaption)
 {
     Show();
-    QAccessibleInterface* window = Accessible(Form1->Widget());
+    QAccessibleInterface* window = Accessible(QtWidget(Form1));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), QString::fromUtf8("Bernoulliova lemniskáta"));
 
-    Form1->Widget()->showMinimized();  // a taskbar shows the title then; the frame keeps its name
+    QtWidget(Form1)->showMinimized();  // a taskbar shows the title then; the frame keeps its name
     EXPECT_EQ(window->text(QAccessible::Name), QString::fromUtf8("Bernoulliova lemniskáta"));
 }
 
@@ -37,8 +38,8 @@ TEST_F(MainWindow, FieldsAreNamedByTheirPrompts)
     } rows[] = {{Form1->Edit1, Form1->Label1}, {Form1->Edit2, Form1->Label4}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.field->Name);
-        const auto* label = static_cast<const QLabel*>(row.prompt->Widget());
-        QAccessibleInterface* field = Accessible(row.field->Widget());
+        const auto* label = static_cast<const QLabel*>(QtWidget(row.prompt));
+        QAccessibleInterface* field = Accessible(QtWidget(row.field));
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->role(), QAccessible::EditableText);
         EXPECT_EQ(field->text(QAccessible::Name), label->text());
@@ -54,7 +55,7 @@ TEST_F(MainWindow, FieldsAreNamedByTheirPrompts)
 TEST_F(MainWindow, DrawingAreaIsAnImageNamedAndDescribedInCzech)
 {
     Show();
-    QAccessibleInterface* area = Accessible(Form1->Image1->Widget());
+    QAccessibleInterface* area = Accessible(QtWidget(Form1->Image1));
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->role(), QAccessible::Graphic);
     EXPECT_EQ(area->text(QAccessible::Name), QString::fromUtf8("Kreslicí plocha"));

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/FormFixture.h"
+#include "qt/QtAccess.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(MainWindow, LaidOutForTheDesktopsDpi)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.control->Name);
-        const QWidget* w = row.control->Widget();
+        const QWidget* w = QtWidget(row.control);
         EXPECT_EQ(w->font().pixelSize(), Scale(row.fontPixels, ppi));
         if (auto* label = dynamic_cast<TLabel*>(row.control)) {
             EXPECT_EQ(w->pos(), Scale(row.bounds, ppi).topLeft());
@@ -58,7 +59,7 @@ TEST_F(MainWindow, LaidOutForTheDesktopsDpi)
             EXPECT_LE(label->Left() + label->Width(), label->RoomRight());
             for (const TControl* other : label->Parent()->Controls()) {
                 if (other != label) {
-                    EXPECT_FALSE(w->geometry().intersects(other->Widget()->geometry())) << "overlaps " << other->Name;
+                    EXPECT_FALSE(w->geometry().intersects(QtWidget(other)->geometry())) << "overlaps " << other->Name;
                 }
             }
         } else {
@@ -69,8 +70,8 @@ TEST_F(MainWindow, LaidOutForTheDesktopsDpi)
     // The window keeps its size, and scrolls where the controls outgrow it.
     StopTimer();
     Show();
-    EXPECT_EQ(Form1->Widget()->size(), QSize(987, 643));
-    const QRect image = Form1->Image1->Widget()->geometry();
+    EXPECT_EQ(QtWidget(Form1)->size(), QSize(987, 643));
+    const QRect image = QtWidget(Form1->Image1)->geometry();
     QApplication::processEvents();
     EXPECT_EQ(ScrollArea()->horizontalScrollBar()->isVisible(), image.right() + 1 > 987);
     EXPECT_EQ(ScrollArea()->verticalScrollBar()->isVisible(), image.bottom() + 1 > 643);
@@ -80,7 +81,7 @@ TEST_F(MainWindow, LaidOutForTheDesktopsDpi)
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
     ASSERT_TRUE(Form1->Image1->HasPicture());
-    EXPECT_EQ(Form1->Image1->Bitmap()->size(), image.size());
+    EXPECT_EQ(QtImage(*Form1->Image1->Bitmap()).size(), image.size());
     const int w = image.width(), h = image.height();
     EXPECT_TRUE(Yellow(10, h / 2));
     EXPECT_TRUE(Yellow(w - 11, h / 2));

@@ -9,7 +9,8 @@
 #include <map>
 
 #include "app/FormFixture.h"
-#include "platform/Typeface.h"
+#include "qt/QtAccess.h"
+#include "qt/Typeface.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::map<std::string, Shown> Controls()
     std::map<std::string, Shown> shown;
     for (TComponent* c : Form1->Components())
         if (auto* control = dynamic_cast<TControl*>(c))
-            if (QWidget* w = control->Widget())
+            if (QWidget* w = QtWidget(control))
                 shown[control->Name] = {w->geometry(), QFontInfo(w->font()).family(), w->font().pixelSize(),
                                         w->palette().color(QPalette::WindowText)};
     return shown;
@@ -69,8 +70,8 @@ std::vector<TLabel*> Labels()
 
 int NaturalWidth(const TLabel& label, int stretch)
 {
-    QLabel probe(static_cast<const QLabel*>(label.Widget())->text());
-    QFont font = label.Widget()->font();
+    QLabel probe(static_cast<const QLabel*>(QtWidget(label))->text());
+    QFont font = QtWidget(label)->font();
     font.setStretch(stretch);
     probe.setFont(font);
     return probe.sizeHint().width();
@@ -81,13 +82,13 @@ void ExpectWholeLabels()
 {
     for (TLabel* label : Labels()) {
         SCOPED_TRACE(label->Name);
-        const auto* w = static_cast<const QLabel*>(label->Widget());
+        const auto* w = static_cast<const QLabel*>(QtWidget(label));
         EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(w->text()));
         EXPECT_GE(w->height(), w->fontMetrics().height());
         EXPECT_LE(label->Left() + label->Width(), label->RoomRight());
         for (const TControl* other : label->Parent()->Controls()) {
             if (other != label) {
-                EXPECT_FALSE(w->geometry().intersects(other->Widget()->geometry())) << "overlaps " << other->Name;
+                EXPECT_FALSE(w->geometry().intersects(QtWidget(other)->geometry())) << "overlaps " << other->Name;
             }
         }
     }
@@ -160,16 +161,16 @@ TEST_F(MainWindow, LabelsFollowTheirFontAndCondenseWhereTooWide)
     for (TLabel* label : Labels())
         EXPECT_EQ(label->Stretch(), 0) << label->Name << ": the design's face fits everywhere";
 
-    QFont font = Form1->Widget()->font();
+    QFont font = QtWidget(Form1)->font();
     font.setFamily(wider);
-    Form1->Widget()->setFont(font);
+    QtWidget(Form1)->setFont(font);
     QApplication::processEvents();
 
     int condensed = 0;
     for (TLabel* label : Labels()) {
         SCOPED_TRACE(label->Name);
-        EXPECT_EQ(QFontInfo(label->Widget()->font()).family(), wider);
-        EXPECT_EQ(label->Widget()->pos(), before.at(label->Name).geometry.topLeft());
+        EXPECT_EQ(QFontInfo(QtWidget(label)->font()).family(), wider);
+        EXPECT_EQ(QtWidget(label)->pos(), before.at(label->Name).geometry.topLeft());
         const int room = label->RoomRight() - label->Left();
         if (NaturalWidth(*label, 0) <= room) {
             EXPECT_EQ(label->Stretch(), 0);
@@ -183,14 +184,14 @@ TEST_F(MainWindow, LabelsFollowTheirFontAndCondenseWhereTooWide)
     // The note under the group box and the t prompt are wider than their rooms in this face.
     EXPECT_GE(condensed, 2);
     for (TComponent* c : Form1->Components()) {
-        if (auto* control = dynamic_cast<TControl*>(c); control && control->Widget() && !dynamic_cast<TLabel*>(c)) {
-            EXPECT_EQ(control->Widget()->geometry(), before.at(control->Name).geometry) << control->Name;
+        if (auto* control = dynamic_cast<TControl*>(c); control && QtWidget(control) && !dynamic_cast<TLabel*>(c)) {
+            EXPECT_EQ(QtWidget(control)->geometry(), before.at(control->Name).geometry) << control->Name;
         }
     }
     ExpectWholeLabels();
 
     // Back in the design's face, nothing is condensed and every label has its old size.
-    Form1->Widget()->setFont(WindowFont(11));
+    QtWidget(Form1)->setFont(WindowFont(11));
     QApplication::processEvents();
     for (TLabel* label : Labels())
         EXPECT_EQ(label->Stretch(), 0) << label->Name;

@@ -4,6 +4,7 @@
 
 #include "app/FormFixture.h"
 #include "plot/Lemniscate.h"
+#include "qt/QtAccess.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
         ASSERT_FALSE(Form1->Image1->Visible());
         Plot.tUpper = 0.25;
         Plot.a = 7;
-        static_cast<QLineEdit*>(Form1->Edit1->Widget())->setText(QString::fromUtf8(row.t));
-        static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText(QString::fromUtf8(row.a));
+        static_cast<QLineEdit*>(QtWidget(Form1->Edit1))->setText(QString::fromUtf8(row.t));
+        static_cast<QLineEdit*>(QtWidget(Form1->Edit2))->setText(QString::fromUtf8(row.a));
 
         SeenBox seen;
         std::optional<ExpectedBox> answer;
@@ -146,9 +147,9 @@ TEST_F(MainWindow, SecondOkWhileDrawingKeepsTAndTakesTheNewScale)
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
     ASSERT_TRUE(WaitUntil([] { return Plot.t > 1.5; }, 30000));  // most of the loops
-    const QImage oldCurve = Form1->Image1->Bitmap()->copy();
+    const QImage oldCurve = QtImage(*Form1->Image1->Bitmap()).copy();
 
-    static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText("100");
+    static_cast<QLineEdit*>(QtWidget(Form1->Edit2))->setText("100");
     const double before = Plot.t;
     Click(Form1->Button1);
     EXPECT_GE(Plot.t, before);
@@ -161,7 +162,7 @@ TEST_F(MainWindow, SecondOkWhileDrawingKeepsTAndTakesTheNewScale)
     const PixelPoint end = ToPixel(p.x, p.y, 272, 288);
     EXPECT_EQ(Form1->Image1->Canvas()->PenPos(), (TPoint{end.X, end.Y}));
 
-    const QImage& now = *Form1->Image1->Bitmap();
+    const QImage now = QtImage(*Form1->Image1->Bitmap());
     int kept = 0;
     for (int y = 0; y < oldCurve.height(); ++y)
         for (int x = 0; x < oldCurve.width(); ++x)
@@ -180,7 +181,7 @@ TEST_F(MainWindow, CurveGoesOnDrawingWhileAnInputErrorIsShown)
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
     ASSERT_TRUE(WaitUntil([] { return Plot.t > -60.0; }, 20000));
-    static_cast<QLineEdit*>(Form1->Edit2->Widget())->setText("abc");
+    static_cast<QLineEdit*>(QtWidget(Form1->Edit2))->setText("abc");
     double atOpen = 0, atClose = 0;
     SeenBox seen;
     const auto answer = AnswerNextBox([&](QMessageBox& box) {
@@ -224,7 +225,7 @@ TEST_F(MainWindow, NewInputResetsEverything)
         if (press == 1) {
             EXPECT_EQ(c->PenPos(), penBefore);
         }
-        const QImage& bitmap = *Form1->Image1->Bitmap();
+        const QImage bitmap = QtImage(*Form1->Image1->Bitmap());
         EXPECT_EQ(bitmap.size(), QSize(545, 577));
         EXPECT_EQ(bitmap.convertToFormat(QImage::Format_RGB32), [] {
             QImage white(545, 577, QImage::Format_RGB32);

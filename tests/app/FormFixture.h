@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "app/Unit1.h"
 #include "platform/TApplication.h"
+#include "qt/QtAccess.h"
 
 // Each test has an application object of its own, as each process would.
 class MainWindow : public testing::Test {
@@ -35,7 +36,7 @@ protected:
     void Show()
     {
         Form1->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(Form1)));
     }
 
     // Keeps the tracer out of the way where a test calls it itself.
@@ -44,10 +45,10 @@ protected:
     static void Type(TEdit* edit, const QString& text)
     {
         edit->SetFocus();
-        QTest::keyClicks(edit->Widget(), text);
+        QTest::keyClicks(QtWidget(edit), text);
     }
 
-    static void Click(TButton* button) { QTest::mouseClick(button->Widget(), Qt::LeftButton); }
+    static void Click(TButton* button) { QTest::mouseClick(QtWidget(button), Qt::LeftButton); }
 
     static void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -59,13 +60,13 @@ protected:
     {
         const QWidget* focus = QApplication::focusWidget();
         for (TComponent* c : Form1->Components())
-            if (auto* control = dynamic_cast<TControl*>(c); control && control->Widget() == focus)
+            if (auto* control = dynamic_cast<TControl*>(c); control && QtWidget(control) == focus)
                 return control->Name;
         return focus ? "(other)" : "(none)";
     }
 
     // The window's scrolled client, which holds its controls.
-    static QScrollArea* ScrollArea() { return Form1->Widget()->findChild<QScrollArea*>(); }
+    static QScrollArea* ScrollArea() { return QtWidget(Form1)->findChild<QScrollArea*>(); }
 
     static bool Yellow(int x, int y) { return Form1->Image1->Canvas()->Pixel(x, y) == clYellow; }
 

@@ -2,6 +2,7 @@
 
 #include "app/FormFixture.h"
 #include "plot/Constants.h"
+#include "qt/QtAccess.h"
 
 // Activation happens once per process (here: once per window); closing a
 // box, visiting another window, or minimising and restoring never repeats it.
@@ -22,22 +23,22 @@ TEST_F(MainWindow, ActivationRunsOnceSetsTAndFocusesTheTField)
     Type(Form1->Edit1, "abc");
     const auto answer = AnswerWithKey(Qt::Key_Return);
     Click(Form1->Button1);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(QtWidget(Form1)));
     EXPECT_EQ(Focused(), "Button1");  // back where it was, not in the t field
 
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    Form1->Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+    QtWidget(Form1)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(Form1)));
     EXPECT_EQ(Focused(), "Button1");
 
-    Form1->Widget()->showMinimized();
+    QtWidget(Form1)->showMinimized();
     QApplication::processEvents();
-    Form1->Widget()->showNormal();
-    Form1->Widget()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+    QtWidget(Form1)->showNormal();
+    QtWidget(Form1)->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(QtWidget(Form1)));
 
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(Plot.t, 5.0);
@@ -87,9 +88,9 @@ TEST_F(MainWindow, KonecThenAnythingButYesKeepsRunning)
         EXPECT_EQ(seen.caption, "Confirm");
         EXPECT_EQ(seen.text, QString::fromUtf8("Opravdu chcete skončit?"));
         EXPECT_FALSE(Application->Terminated());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(QtWidget(Form1)));
         EXPECT_EQ(Focused(), "Button2");
-        EXPECT_TRUE(Form1->Widget()->isVisible());
+        EXPECT_TRUE(QtWidget(Form1)->isVisible());
     }
 
     SeenBox again;
@@ -107,10 +108,10 @@ TEST_F(MainWindow, WindowManagerCloseAsksTheSameQuestion)
     Show();
     SeenBox seen;
     const auto answer = AnswerWithKey(Qt::Key_N, &seen);
-    EXPECT_FALSE(Form1->Widget()->close());
+    EXPECT_FALSE(QtWidget(Form1)->close());
     EXPECT_EQ(seen.count, 1);
     EXPECT_EQ(seen.caption, "Confirm");
-    EXPECT_TRUE(Form1->Widget()->isVisible());
+    EXPECT_TRUE(QtWidget(Form1)->isVisible());
     EXPECT_FALSE(Application->Terminated());
 }
 
@@ -153,7 +154,7 @@ TEST_F(MainWindow, LogOffAsksOnceAndEndsWithTheSession)
     EXPECT_TRUE(Application->QueryEndSession());
     EXPECT_EQ(seen.count, 2);
     EXPECT_FALSE(Application->Terminated());  // it ends with the session, not before
-    EXPECT_TRUE(Form1->Widget()->isVisible());
+    EXPECT_TRUE(QtWidget(Form1)->isVisible());
 
     QEvent quit(QEvent::Quit);  // how the end of the session arrives
     QCoreApplication::sendEvent(qApp, &quit);

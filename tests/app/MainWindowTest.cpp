@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "app/FormFixture.h"
+#include "qt/QtAccess.h"
 
 TEST_F(MainWindow, EveryControlAsLaidOut)
 {
@@ -39,9 +40,9 @@ TEST_F(MainWindow, EveryControlAsLaidOut)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.control->Name);
-        const QWidget* w = row.control->Widget();
+        const QWidget* w = QtWidget(row.control);
         EXPECT_EQ(row.control->Parent(), row.parent);
-        EXPECT_EQ(w->parentWidget(), row.parent == &f ? ScrollArea()->widget() : row.parent->Widget());
+        EXPECT_EQ(w->parentWidget(), row.parent == &f ? ScrollArea()->widget() : QtWidget(row.parent));
         EXPECT_EQ(w->pos(), QPoint(row.left, row.top));
         if (row.width >= 0) {
             EXPECT_EQ(w->size(), QSize(row.width, row.height));
@@ -61,19 +62,19 @@ TEST_F(MainWindow, EveryControlAsLaidOut)
         EXPECT_EQ(shown, QString::fromUtf8(row.text));
         EXPECT_EQ(w->font().pixelSize(), row.fontPixels);
         EXPECT_EQ(w->palette().color(QPalette::WindowText), row.color);
-        EXPECT_TRUE(w->isVisibleTo(Form1->Widget()));
+        EXPECT_TRUE(w->isVisibleTo(QtWidget(Form1)));
     }
     EXPECT_EQ(Form1->Caption(), u"Bernoulliova lemniskáta");
-    EXPECT_EQ(Form1->Widget()->windowIconText(), "lemniskata");  // the title, for a taskbar
+    EXPECT_EQ(QtWidget(Form1)->windowIconText(), "lemniskata");  // the title, for a taskbar
     EXPECT_EQ(Form1->Timer1->Interval(), 1u);
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_FALSE(Form1->Image1->HasPicture());
-    EXPECT_FALSE(Form1->Widget()->windowIcon().isNull());
+    EXPECT_FALSE(QtWidget(Form1)->windowIcon().isNull());
     for (TButton* b : {f.Button1, f.Button2, f.Button3}) {
-        auto* button = static_cast<QPushButton*>(b->Widget());
+        auto* button = static_cast<QPushButton*>(QtWidget(b));
         EXPECT_FALSE(button->isDefault() || button->autoDefault()) << b->Name;
     }
-    EXPECT_EQ(static_cast<QLineEdit*>(f.Edit1->Widget())->maxLength(), INT_MAX);
+    EXPECT_EQ(static_cast<QLineEdit*>(QtWidget(f.Edit1))->maxLength(), INT_MAX);
 }
 
 TEST_F(MainWindow, PlacedAtTheDesktopCentre)
@@ -82,7 +83,7 @@ TEST_F(MainWindow, PlacedAtTheDesktopCentre)
     const QPoint expected(desktop.x() + std::max((desktop.width() - 995) / 2, 0),
                           desktop.y() + std::max((desktop.height() - 670) / 2, 0));
     Show();
-    EXPECT_EQ(Form1->Widget()->frameGeometry().topLeft(), expected);
+    EXPECT_EQ(QtWidget(Form1)->frameGeometry().topLeft(), expected);
     EXPECT_GE(Form1->ClientWidth(), 977);
     EXPECT_GE(Form1->ClientHeight(), 617);
 }
@@ -158,15 +159,15 @@ TEST_F(MainWindow, ScrollBarsFollowTheExtentOfTheVisibleControls)
     // Growing the window moves and resizes nothing.
     Form1->SetClientSize(1400, 1000);
     QApplication::processEvents();
-    EXPECT_EQ(Form1->Image1->Widget()->geometry(), QRect(432, 40, 545, 577));
-    EXPECT_EQ(Form1->Button2->Widget()->geometry(), QRect(296, 456, 97, 33));
+    EXPECT_EQ(QtWidget(Form1->Image1)->geometry(), QRect(432, 40, 545, 577));
+    EXPECT_EQ(QtWidget(Form1->Button2)->geometry(), QRect(296, 456, 97, 33));
 }
 
 TEST_F(MainWindow, DrawingAreaShowsTheWindowBackgroundAtStart)
 {
     StopTimer();
     Show();
-    const QImage shot = Form1->Widget()->grab().toImage();
+    const QImage shot = QtWidget(Form1)->grab().toImage();
     const QRgb background = QApplication::palette().color(QPalette::Button).rgb();
     for (const QPoint p : {QPoint(432, 40), QPoint(432 + 272, 40 + 288), QPoint(976, 616), QPoint(432 + 10, 40 + 288)})
         EXPECT_EQ(shot.pixel(p), background) << p.x() << "," << p.y();
@@ -175,7 +176,7 @@ TEST_F(MainWindow, DrawingAreaShowsTheWindowBackgroundAtStart)
     Type(Form1->Edit1, "30");
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
-    const QImage drawn = Form1->Widget()->grab().toImage();
+    const QImage drawn = QtWidget(Form1)->grab().toImage();
     EXPECT_EQ(drawn.pixel(432 + 10, 40 + 288), qRgb(255, 255, 0));
     EXPECT_EQ(drawn.pixel(432 + 100, 40 + 100), qRgb(255, 255, 255));
 }

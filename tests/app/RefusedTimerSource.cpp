@@ -12,7 +12,7 @@
 
 namespace {
 
-std::unique_ptr<TimerSource> OpenRefusedTimerSource(unsigned, std::function<void()>)
+std::unique_ptr<TimerSource> OpenRefusedTimerSource(unsigned, std::function<void()>, Pacing*)
 {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll] {

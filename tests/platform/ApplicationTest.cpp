@@ -12,8 +12,8 @@
 
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
-#include "platform/QtString.h"
 #include "platform/TApplication.h"
+#include "qt/QtString.h"
 #include "rtl/SysUtils.h"
 
 TEST(ApplicationTitle, DerivedFromTheExecutableName)
@@ -29,6 +29,8 @@ TEST(ApplicationTitle, DerivedFromTheExecutableName)
         {u"/usr/bin/lemniskata", u"lemniskata"},  // the first character keeps its case
         {u"/opt/LEMNISKATA", u"Lemniskata"},
         {u"/home/x.y/bin/Plot", u"Plot"},  // only the file name is cut at its first "."
+        {u"C:\\ÚLOHY\\ŘEŠENÍ.EXE", u"Řešení"},  // Czech capitals lower-cased too
+        {u"/opt/ЛЕМНИСКАТА", u"Лемниската"},
         {u"", u""},
     };
     for (const Row& row : rows) {

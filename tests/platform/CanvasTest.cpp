@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "platform/TCanvas.h"
 #include "platform/TImage.h"
+#include "qt/QtAccess.h"
 
 namespace {
 
@@ -18,11 +19,15 @@ using Pixels = std::set<std::pair<int, int>>;
 
 constexpr std::uint32_t White = 0xFFFFFFFFu;
 
-struct Surface {
-    QImage image{20, 20, QImage::Format_RGB32};
+struct Surface : TCanvasObserver {
+    TBitmap bitmap{20, 20, White};
+    const QImage image = QtImage(bitmap);  // the bitmap's own pixels
     std::vector<TRect> changed;
-    TCanvas canvas{image, [this](const TRect& r) { changed.push_back(r); }};
-    Surface() { image.fill(Qt::white); }
+    int drawings = 0;
+    TCanvas canvas{bitmap, this};
+
+    void CanvasDrawing() override { ++drawings; }
+    void CanvasChanged(const TRect& r) override { changed.push_back(r); }
 
     Pixels Painted() const
     {
@@ -235,12 +240,30 @@ TEST(CanvasFillRect, RightAndBottomEdgesExcluded)
     EXPECT_EQ(s.changed.size(), 2u);
 }
 
+// The observer hears of every operation, whether or not a pixel changes, and
+// of a changed rectangle only where pixels changed.
+TEST(CanvasObserver, EveryOperationIsDrawingOnlyPaintedOnesAreChanges)
+{
+    Surface s;
+    s.canvas.MoveTo(3, 3);
+    s.canvas.LineTo(3, 3);  // zero length
+    s.canvas.MoveTo(-60, -60);
+    s.canvas.LineTo(-50, -50);  // wholly outside
+    s.canvas.FillRect({5, 5, 5, 9});  // empty
+    EXPECT_EQ(s.drawings, 5);
+    EXPECT_TRUE(s.changed.empty());
+    EXPECT_TRUE(s.Painted().empty());
+    s.canvas.FillRect({0, 0, 2, 1});
+    EXPECT_EQ(s.drawings, 6);
+    EXPECT_EQ(s.changed, (std::vector<TRect>{{0, 0, 2, 1}}));
+}
+
 TEST(Image, BitmapAppearsOnFirstCanvasRequestAndKeepsItsSize)
 {
     QWidget parent;
     TImage image(nullptr);
     image.SetBounds(0, 0, 545, 577);
-    image.Widget()->setParent(&parent);
+    QtWidget(image)->setParent(&parent);
     EXPECT_FALSE(image.HasPicture());
     EXPECT_EQ(image.ClientWidth(), 545);
     EXPECT_EQ(image.ClientHeight(), 577);
@@ -248,13 +271,13 @@ TEST(Image, BitmapAppearsOnFirstCanvasRequestAndKeepsItsSize)
     TCanvas* canvas = image.Canvas();
     ASSERT_TRUE(image.HasPicture());
     EXPECT_EQ(image.Canvas(), canvas);
-    const QImage& bitmap = *image.Bitmap();
+    const QImage bitmap = QtImage(*image.Bitmap());
     EXPECT_EQ(bitmap.size(), QSize(545, 577));
     for (const QPoint p : {QPoint(0, 0), QPoint(544, 576), QPoint(272, 288)})
         EXPECT_EQ(bitmap.pixel(p), qRgb(255, 255, 255));
 
     image.SetBounds(0, 0, 100, 100);
-    EXPECT_EQ(image.Bitmap()->size(), QSize(545, 577));  // never resized
+    EXPECT_EQ(QtImage(*image.Bitmap()).size(), QSize(545, 577));  // never resized
 }
 
 TEST(Image, ShowsParentBackgroundUntilItHasABitmapThenCopiesIt)
@@ -267,8 +290,8 @@ TEST(Image, ShowsParentBackgroundUntilItHasABitmapThenCopiesIt)
     parent.resize(60, 60);
     TImage image(nullptr);
     image.SetBounds(10, 10, 40, 40);
-    image.Widget()->setParent(&parent);
-    image.Widget()->show();
+    QtWidget(image)->setParent(&parent);
+    QtWidget(image)->show();
 
     EXPECT_EQ(parent.grab().toImage().pixel(30, 30), qRgb(10, 20, 30));
     TCanvas* canvas = image.Canvas();
@@ -286,13 +309,13 @@ TEST(Image, DrawingRepaintsOnlyTheDirtyRectangle)
     parent.resize(600, 600);
     TImage image(nullptr);
     image.SetBounds(0, 0, 545, 577);
-    image.Widget()->setParent(&parent);
+    QtWidget(image)->setParent(&parent);
     parent.show();
     TCanvas* canvas = image.Canvas();
     QApplication::processEvents();
 
     PaintSpy spy;
-    image.Widget()->installEventFilter(&spy);
+    QtWidget(image)->installEventFilter(&spy);
     canvas->Pen.Width = 2;
     canvas->MoveTo(100, 100);
     canvas->LineTo(105, 103);

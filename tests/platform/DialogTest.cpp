@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
+#include "qt/QtAccess.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(ModalBox, TransientForTheActiveWindowWithPlatformTexts)
     form.SetClientSize(400, 300);
     form.SetFontHeight(-11);  // the window's own font, which a box must not take
     form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(form)));
 
     struct Row {
         const char* name;
@@ -66,13 +67,13 @@ TEST(ModalBox, TransientForTheActiveWindowWithPlatformTexts)
             PressKey(box, Qt::Key_Escape);
         });
         row.open();
-        EXPECT_EQ(seen.parent, form.Widget());
-        EXPECT_EQ(seen.transientParent, form.Widget()->windowHandle());
+        EXPECT_EQ(seen.parent, QtWidget(form));
+        EXPECT_EQ(seen.transientParent, QtWidget(form)->windowHandle());
         EXPECT_EQ(seen.buttons, row.buttons);
         EXPECT_TRUE(seen.applicationFont);
         EXPECT_LE(std::abs(seen.centreOffset.x()), 1);
         EXPECT_LE(std::abs(seen.centreOffset.y()), 1);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(form)));
     }
 }
 
@@ -83,7 +84,7 @@ TEST(ModalBox, OpenedOverABoxBelongsToThatBox)
     TForm form(nullptr);
     form.SetClientSize(400, 300);
     form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(form)));
 
     const QWidget* outer = nullptr;
     OwnedBox inner;

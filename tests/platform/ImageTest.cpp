@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "platform/TForm.h"
 #include "platform/TImage.h"
+#include "qt/QtAccess.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ protected:
         form.Show();
         canvas = image->Canvas();
         canvas->Pen.Width = 2;
-        frame = image->Widget()->findChild<QTimer*>(QStringLiteral("repaintFrame"));
+        frame = QtWidget(image)->findChild<QTimer*>(QStringLiteral("repaintFrame"));
         PaintSpy first;
-        image->Widget()->installEventFilter(&first);
+        QtWidget(image)->installEventFilter(&first);
         WaitUntil([&] { return first.Covered(QRect(0, 0, 545, 577)); }, 5000);
-        image->Widget()->removeEventFilter(&first);
-        image->Widget()->installEventFilter(&spy);
+        QtWidget(image)->removeEventFilter(&first);
+        QtWidget(image)->installEventFilter(&spy);
     }
 
     // A 2-pixel segment from (x, y) to (x + 5, y + 3), and a rectangle
@@ -114,20 +115,20 @@ TEST_F(ImageOnForm, ClearingAndHidingDuringAFrameReachTheScreenAtOnce)
     canvas->FillRect({0, 0, 545, 577});
     image->Refresh();
     EXPECT_TRUE(spy.Covered(QRect(0, 0, 545, 577)));
-    EXPECT_EQ(image->Bitmap()->pixel(102, 101), qRgb(255, 255, 255));
+    EXPECT_EQ(QtImage(*image->Bitmap()).pixel(102, 101), qRgb(255, 255, 255));
 
     // Whatever shows through once the image is gone repaints its part: the
     // widgets behind it, in the window's coordinates.
-    QWidget* window = image->Widget()->window();
-    const QRect area(image->Widget()->mapTo(window, QPoint(0, 0)), QSize(545, 577));
+    QWidget* window = QtWidget(image)->window();
+    const QRect area(QtWidget(image)->mapTo(window, QPoint(0, 0)), QSize(545, 577));
     std::vector<std::pair<QWidget*, std::unique_ptr<PaintSpy>>> behind;
-    for (QWidget* w = image->Widget()->parentWidget(); w; w = w->parentWidget()) {
+    for (QWidget* w = QtWidget(image)->parentWidget(); w; w = w->parentWidget()) {
         behind.emplace_back(w, std::make_unique<PaintSpy>());
         w->installEventFilter(behind.back().second.get());
     }
     image->SetVisible(false);
     DeliverPosted();
-    EXPECT_FALSE(image->Widget()->isVisible());
+    EXPECT_FALSE(QtWidget(image)->isVisible());
     QRegion repainted;
     for (const auto& [w, watcher] : behind)
         for (const QRect& r : watcher->rects)

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
+#include "platform/TApplication.h"
 #include "platform/TImage.h"
 #include "platform/TTimer.h"
 #include "platform/TimerSource.h"
@@ -74,7 +75,7 @@ TEST(Timer, SourceComesFromTheFactory)
 {
     unsigned askedFor = 0;
     {
-        const FactoryInPlace refusing([&](unsigned interval, std::function<void()>) {
+        const FactoryInPlace refusing([&](unsigned interval, std::function<void()>, Pacing*) {
             askedFor = interval;
             return std::unique_ptr<TimerSource>();
         });
@@ -166,7 +167,7 @@ TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
         else
             (void)image.Canvas()->Pixel(1, 1);
     };
-    std::unique_ptr<TimerSource> source = OpenTimerSource(1, tick);
+    std::unique_ptr<TimerSource> source = OpenTimerSource(1, tick, &Application->DrawingPacing());
     ASSERT_TRUE(source);
     const auto ticksMore = [&](unsigned n) {
         const int from = ticks;
@@ -207,7 +208,7 @@ TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
     }
 
     // an interval no finer than the idle pace is left alone
-    source = OpenTimerSource(idle + 1, tick);
+    source = OpenTimerSource(idle + 1, tick, &Application->DrawingPacing());
     ASSERT_TRUE(ticksMore(quiet + 1));
     EXPECT_EQ(source->Pace(), idle + 1);
 }

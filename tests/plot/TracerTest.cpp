@@ -12,6 +12,7 @@
 #include "plot/Constants.h"
 #include "plot/Lemniscate.h"
 #include "plot/Tracer.h"
+#include "qt/QtAccess.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(Tracer, WorkedTraceFromMinus70)
             // the 2-pixel pen square of the first point covers x-1..x, y-1..y
             EXPECT_EQ(single.Canvas()->Pixel(row.moveTo.X, row.moveTo.Y), clBlack);
             EXPECT_EQ(single.Canvas()->Pixel(row.moveTo.X - 1, row.moveTo.Y - 1), clBlack);
-            const QImage& bitmap = *single.Bitmap();
+            const QImage bitmap = QtImage(*single.Bitmap());
             const int left = std::min(row.moveTo.X, row.lineTo.X) - 1, right = std::max(row.moveTo.X, row.lineTo.X);
             const int top = std::min(row.moveTo.Y, row.lineTo.Y) - 1, bottom = std::max(row.moveTo.Y, row.lineTo.Y);
             for (int y = 0; y < bitmap.height(); ++y) {
@@ -149,7 +150,7 @@ TEST_F(Tracer, PixelsAfterAWholeCurve)
         }
     }
 
-    const QImage& bitmap = *image.Bitmap();
+    const QImage bitmap = QtImage(*image.Bitmap());
     std::set<std::pair<int, int>> black;
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
@@ -245,6 +246,6 @@ TEST_F(Tracer, FirstUseCreatesTheWhiteBitmap)
     Open(200, -1.2);
     TraceTick(state, image);
     ASSERT_TRUE(image.HasPicture());
-    EXPECT_EQ(image.Bitmap()->size(), QSize(545, 577));
+    EXPECT_EQ(QtImage(*image.Bitmap()).size(), QSize(545, 577));
     EXPECT_EQ(image.Canvas()->Pixel(0, 0), clWhite);
 }

@@ -33,6 +33,7 @@
 #include "app/Unit1.h"
 #include "monkey/Readings.h"
 #include "platform/TApplication.h"
+#include "qt/QtAccess.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ private:
         ADD_FAILURE() << what << "\nlast actions:\n" << trail;
     }
 
-    static QLineEdit* Line(TEdit* edit) { return static_cast<QLineEdit*>(edit->Widget()); }
+    static QLineEdit* Line(TEdit* edit) { return static_cast<QLineEdit*>(QtWidget(edit)); }
 
     // Each press of a button is judged against what its texts call for.
     void Wire()
@@ -432,7 +433,7 @@ private:
 
     void Type(TEdit* edit, const QString& text)
     {
-        QWidget* w = edit->Widget();
+        QWidget* w = QtWidget(edit);
         QTest::mouseClick(w, Qt::LeftButton);
         if (Chance(75)) {
             QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
@@ -449,7 +450,7 @@ private:
     void Paste(TEdit* edit, const QString& text)
     {
         QGuiApplication::clipboard()->setText(text);
-        QWidget* w = edit->Widget();
+        QWidget* w = QtWidget(edit);
         QTest::mouseClick(w, Qt::LeftButton);
         const bool replace = Chance(70);
         if (replace)
@@ -463,7 +464,7 @@ private:
     {
         const QWidget* focus = QApplication::focusWidget();
         for (TButton* b : {Form1->Button1, Form1->Button2, Form1->Button3})
-            if (b->Widget() == focus)
+            if (QtWidget(b) == focus)
                 return b;
         return nullptr;
     }
@@ -471,7 +472,7 @@ private:
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target ? target : Form1->Widget(), key, modifiers);
+        QTest::keyClick(target ? target : QtWidget(Form1), key, modifiers);
     }
 
     void Act()
@@ -512,11 +513,11 @@ private:
                                                    : Form1->Button2;
             Log(action);
             expectedPress_ = button;
-            QTest::mouseClick(button->Widget(), Qt::LeftButton);
+            QTest::mouseClick(QtWidget(button), Qt::LeftButton);
         } else if (action == "close window") {
             Log(action);
             expected_.push_back(Box::Confirm);
-            Form1->Widget()->close();
+            QtWidget(Form1)->close();
         } else if (action == "Enter" || action == "Space") {
             expectedPress_ = FocusedButton();
             Log(action + " on " + (expectedPress_ ? expectedPress_->Name : std::string("no button")));
@@ -548,9 +549,9 @@ private:
             // The first activation of a fresh window puts t to -70 and the
             // caret into the t field.
             started_ = true;
-            if (!QTest::qWaitForWindowActive(Form1->Widget(), 5000))
+            if (!QTest::qWaitForWindowActive(QtWidget(Form1), 5000))
                 Fail("the fresh window was never activated");
-            else if (Plot.t != -70.0 || QApplication::focusWidget() != Form1->Edit1->Widget())
+            else if (Plot.t != -70.0 || QApplication::focusWidget() != QtWidget(Form1->Edit1))
                 Fail("a fresh window did not start at t = -70 with the caret in the t field");
         }
         if (!seen_.empty())
@@ -592,7 +593,7 @@ private:
             Fail(yes_ ? "Yes did not end the program" : "the program ended without a Yes");
         if (resyncImage_)
             imageVisible_ = Form1->Image1->Visible();
-        if (Form1->Image1->Visible() != imageVisible_ || Form1->Image1->Widget()->isHidden() == imageVisible_)
+        if (Form1->Image1->Visible() != imageVisible_ || QtWidget(Form1->Image1)->isHidden() == imageVisible_)
             Fail(imageVisible_ ? "the drawing area is hidden" : "the drawing area is shown");
 
         if (Application->Terminated() && !failed_) {

@@ -7,18 +7,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QSessionManager>
 #include <QTimer>
 
-#include "platform/ModalBox.h"
-#include "platform/Pacing.h"
-#include "platform/QtString.h"
-#include "platform/Typeface.h"
+#include "common/FocusRecord.h"
+#include "common/Pacing.h"
+#include "qt/ModalBox.h"
+#include "qt/Native.h"
+#include "qt/QtString.h"
+#include "qt/Typeface.h"
 #include "rtl/SysUtils.h"
-
-TApplication* Application = nullptr;
 
 namespace {
 
@@ -42,68 +40,12 @@ private:
 
 }  // namespace
 
-QString PreferredFamily(const QStringList& installed)
-{
-    for (const char* name : {"MS Sans Serif", "Liberation Sans", "Arimo", "Nimbus Sans", "Nimbus Sans L"}) {
-        const QLatin1String wanted(name);
-        for (const QString& family : installed) {
-            // A face offered by several foundries is listed once per foundry: "Nimbus Sans [urw]".
-            const qsizetype foundry = family.indexOf(QLatin1String(" ["));
-            const QStringView bare = QStringView(family).first(foundry < 0 ? family.size() : foundry);
-            if (bare.compare(wanted, Qt::CaseInsensitive) == 0)
-                return QString(wanted);
-        }
-    }
-    return {};
-}
-
-// (Looked up in the list of installed families: asking for each name by
-// itself runs fontconfig's substitution rules once more for every name.)
-QString UiFamily()
-{
-    static const QString family = [] {
-        QString preferred = PreferredFamily(QFontDatabase::families());
-        if (!preferred.isEmpty())
-            return preferred;
-        QFont sans(QStringLiteral("Sans Serif"));
-        sans.setStyleHint(QFont::SansSerif);
-        return QFontInfo(sans).family();
-    }();
-    return family;
-}
-
-QFont WindowFont(int pixelSize)
-{
-    QFont font(UiFamily());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setResolveMask(QFont::AllPropertiesResolved);
-    return font;
-}
-
-String DefaultTitle(std::u16string_view exePath)
-{
-    const auto slash = exePath.find_last_of(u"/\\");
-    std::u16string_view name = slash == std::u16string_view::npos ? exePath : exePath.substr(slash + 1);
-    name = name.substr(0, name.find(u'.'));
-    String title(name);
-    if (!title.empty()) {
-        const QString rest = ToQString(std::u16string_view(title).substr(1)).toLower();
-        title = title.substr(0, 1) + FromQString(rest);
-    }
-    return title;
-}
-
-String ErrorBoxText(std::string_view message)
-{
-    String text = FromQString(QString::fromUtf8(message.data(), qsizetype(message.size())));
-    if (!text.empty() && text.back() > u'.')
-        text += u'.';
-    return text;
-}
-
 TApplication::TApplication(std::u16string_view exePath)
-    : TComponent(nullptr), title_(DefaultTitle(exePath)), pacing_(std::make_unique<Pacing>())
+    : TComponent(nullptr),
+      title_(DefaultTitle(exePath)),
+      focusedWindow_(std::make_unique<FocusRecord>()),
+      pacing_(std::make_unique<Pacing>()),
+      native_(std::make_unique<NativeApplication>())
 {
     Application = this;
     QApplication::setApplicationName(ToQString(title_));
@@ -118,13 +60,14 @@ TApplication::TApplication(std::u16string_view exePath)
 
     // Log-off or shut-down: the same question as any other close, and a
     // desktop that restores sessions does not start the program again.
-    session_ = std::make_unique<QObject>();
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, session_.get(), [this](QSessionManager& manager) {
-        manager.setRestartHint(QSessionManager::RestartNever);
-        if (manager.allowsInteraction() && !QueryEndSession())
-            manager.cancel();
-    });
-    QObject::connect(qApp, &QGuiApplication::saveStateRequest, session_.get(),
+    native_->session = std::make_unique<QObject>();
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, native_->session.get(),
+                     [this](QSessionManager& manager) {
+                         manager.setRestartHint(QSessionManager::RestartNever);
+                         if (manager.allowsInteraction() && !QueryEndSession())
+                             manager.cancel();
+                     });
+    QObject::connect(qApp, &QGuiApplication::saveStateRequest, native_->session.get(),
                      [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
 }
 
@@ -167,47 +110,20 @@ bool TApplication::QueryEndSession()
 {
     const bool consent = !mainForm_ || mainForm_->CloseQuery();
     if (!consent)
-        sessionEnd_.reset();
-    else if (!sessionEnd_) {
+        native_->sessionEnd.reset();
+    else if (!native_->sessionEnd) {
         // The session's end reaches the program as a request to quit, which
         // would close, and so ask about, every window once more.
-        sessionEnd_ = std::make_unique<SessionEnd>(*this);
-        qApp->installEventFilter(sessionEnd_.get());
+        native_->sessionEnd = std::make_unique<SessionEnd>(*this);
+        qApp->installEventFilter(native_->sessionEnd.get());
     }
     return consent;
-}
-
-void TApplication::Call(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        HandleException(error);
-    } catch (...) {
-        HandleException(Exception("Unknown error"));
-    }
 }
 
 void TApplication::HandleException(const std::exception& error)
 {
     ModalBox box(QMessageBox::Critical, ToQString(title_), ToQString(ErrorBoxText(error.what())), QMessageBox::Ok);
     box.Run();
-}
-
-bool TApplication::NoteFocusedWindow(const QWidget* window)
-{
-    if (focusedWindow_ == window)
-        return false;
-    focusedWindow_ = window;
-    return true;
-}
-
-void TApplication::FormDestroyed(const TForm& form)
-{
-    if (focusedWindow_ == form.Widget())
-        focusedWindow_ = nullptr;
-    if (mainForm_ == &form)
-        mainForm_ = nullptr;
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ModalBox.h"
+#include "qt/ModalBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,6 +10,7 @@
 #include <QStyleFactory>
 
 #include "platform/TApplication.h"
+#include "qt/QtAccess.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ QWidget* OwnerWindow()
         return modal;
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    if (Application && Application->MainForm() && Application->MainForm()->Widget()->isVisible())
-        return Application->MainForm()->Widget();
+    if (Application && Application->MainForm() && QtWidget(Application->MainForm())->isVisible())
+        return QtWidget(Application->MainForm());
     return nullptr;
 }
 
@@ -112,29 +113,18 @@ void ModalBox::setVisible(bool visible)
     // activated as a consequence of the hiding, and that must not count as
     // its first activation.
     if (!visible)
-        PutBackFocusedWindow();
+        focusScope_.reset();
     QMessageBox::setVisible(visible);
-}
-
-void ModalBox::PutBackFocusedWindow()
-{
-    if (running_ && Application)
-        Application->SetFocusedWindow(savedWindow_);
-    running_ = false;
 }
 
 int ModalBox::Run()
 {
     QPointer<QWidget> focus = QApplication::focusWidget();
     QPointer<QWidget> window = focus ? focus->window() : QApplication::activeWindow();
-    if (Application) {
-        savedWindow_ = Application->FocusedWindow();
-        Application->SetFocusedWindow(this);
-        running_ = true;
-    }
+    focusScope_.emplace(Application ? &Application->FocusedWindow() : nullptr, this);
     setWindowModality(Qt::ApplicationModal);
     const int result = exec();
-    PutBackFocusedWindow();  // if the box was never hidden
+    focusScope_.reset();  // if the box was never hidden
     if (window) {
         window->activateWindow();
         if (focus)

@@ -1,6 +1,9 @@
 #pragma once
 // Layer-internal: runs a message box the way every modal box of ours runs.
 #include <QMessageBox>
+#include <optional>
+
+#include "common/FocusRecord.h"
 
 // The platform's English text of a standard button: "OK", "&Yes", "&No",
 // "Cancel", whatever the desktop's theme would say ("&OK" under GNOME).
@@ -30,9 +33,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void PutBackFocusedWindow();
-
     bool closedItself_ = false;
-    bool running_ = false;
-    const QWidget* savedWindow_ = nullptr;
+    std::optional<FocusRecord::Scope> focusScope_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // Layer-internal: who draws, and who waits for that. Timers use it to tell
-// ticks that draw from ticks that do nothing (see TTimer.h). The state
-// belongs to the application object; without one nothing is paced.
+// ticks that draw from ticks that do nothing (see TTimer.h). The application
+// object holds the program's one pacing: images tell it of drawing, and
+// timers are opened with it.
 
 #include <vector>
 
@@ -25,6 +26,3 @@ private:
     unsigned long drawings_ = 0;
     std::vector<Sleeper*> sleepers_;
 };
-
-// The application's pacing, or nullptr while there is no application object.
-Pacing* ApplicationPacing();

@@ -19,13 +19,18 @@
 #define LEMNISKATA_XCB 1
 #endif
 
-#include "platform/QtString.h"
+#include "common/FocusRecord.h"
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
+#include "qt/Native.h"
+#include "qt/QtAccess.h"
+#include "qt/QtString.h"
+
+namespace {
 
 // The window itself: activation and the window manager's close reach the
 // form from here.
-class detail::FormWindow final : public QWidget {
+class FormWindow final : public QWidget {
 public:
     explicit FormWindow(TForm& form) : form_(form) {}
 
@@ -35,7 +40,7 @@ protected:
         // While one of our modal boxes is up the window cannot really take
         // the focus: an activation then is a late echo of an earlier request.
         if (event->type() == QEvent::WindowActivate && !QApplication::activeModalWidget())
-            form_.Activated();
+            NativeForm::Activated(form_);
         return QWidget::event(event);
     }
 
@@ -44,14 +49,12 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
-        form_.Close();
+        NativeForm::CloseRequested(form_);
     }
 
 private:
     TForm& form_;
 };
-
-namespace {
 
 // To a screen reader the window is a frame named by its caption, minimised
 // or not.
@@ -69,7 +72,7 @@ public:
 
 QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObject* object)
 {
-    if (auto* window = dynamic_cast<detail::FormWindow*>(object))
+    if (auto* window = dynamic_cast<FormWindow*>(object))
         return new FormAccessible(window);
     return nullptr;
 }
@@ -91,7 +94,7 @@ public:
         if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
             return false;
         const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-        const QWidget* window = form_.Widget();
+        const QWidget* window = QtWidget(form_);
         if (!window->testAttribute(Qt::WA_WState_Created) || destroyed->window != window->internalWinId())
             return false;
         form_.DestroyedFromOutside();
@@ -105,152 +108,104 @@ private:
 
 }  // namespace
 
+NativeForm::NativeForm(TForm& form) : NativeControl(new FormWindow(form))
+{
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(false);
+    scroll->setBackgroundRole(QPalette::Button);
+    scroll->viewport()->setBackgroundRole(QPalette::Button);
+    scroll->viewport()->setAutoFillBackground(true);
+    client = new QWidget;
+    client->setBackgroundRole(QPalette::Button);
+    client->setAutoFillBackground(true);
+    // Fitting the client to the visible controls (as when "Nové zadání"
+    // hides the drawing area) repaints only what is newly exposed, not the
+    // whole client.
+    client->setAttribute(Qt::WA_StaticContents);
+    client->resize(0, 0);
+    scroll->setWidget(client);
+    layout->addWidget(scroll);
+#ifdef LEMNISKATA_XCB
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        outsideDestruction = std::make_unique<OutsideDestruction>(form);
+#endif
+}
+
+NativeForm::~NativeForm() = default;
+
+void NativeForm::Activated(TForm& form) { form.Activated(); }
+
+void NativeForm::CloseRequested(TForm& form) { form.Close(); }
+
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
 {
     [[maybe_unused]] static const bool accessible = [] {
         QAccessible::installFactory(FormAccessibleFactory);
         return true;
     }();
-    widget_ = new detail::FormWindow(*this);
+    native_ = new NativeForm(*this);
+    QWidget* window = native_->widget;
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->devicePixelRatio() == 1.0)
         pixelsPerInch_ = qRound(screen->logicalDotsPerInchY());
     SetFontHeight(-11);
-    widget_->setAttribute(Qt::WA_DeleteOnClose, false);
-    widget_->setFocusPolicy(Qt::NoFocus);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setFocusPolicy(Qt::NoFocus);
     // A taskbar that names windows by their icon text shows the application's
     // title there, not the caption.
     if (Application)
-        widget_->setWindowIconText(ToQString(Application->Title()));
-    auto* layout = new QVBoxLayout(widget_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea;
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->setWidgetResizable(false);
-    scroll_->setBackgroundRole(QPalette::Button);
-    scroll_->viewport()->setBackgroundRole(QPalette::Button);
-    scroll_->viewport()->setAutoFillBackground(true);
-    client_ = new QWidget;
-    client_->setBackgroundRole(QPalette::Button);
-    client_->setAutoFillBackground(true);
-    // Fitting the client to the visible controls (as when "Nové zadání"
-    // hides the drawing area) repaints only what is newly exposed, not the
-    // whole client.
-    client_->setAttribute(Qt::WA_StaticContents);
-    client_->resize(0, 0);
-    scroll_->setWidget(client_);
-    layout->addWidget(scroll_);
-#ifdef LEMNISKATA_XCB
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        outsideDestruction_ = std::make_unique<OutsideDestruction>(*this);
-#endif
+        window->setWindowIconText(ToQString(Application->Title()));
 }
 
 TForm::~TForm()
 {
-    outsideDestruction_.reset();
+    Window().outsideDestruction.reset();
     // The controls' widgets live inside the window: destroy them first.
     DestroyComponents();
     if (Application)
         Application->FormDestroyed(*this);
 }
 
-void TForm::SetCaption(std::u16string_view caption) { widget_->setWindowTitle(ToQString(caption)); }
+NativeForm& TForm::Window() const { return static_cast<NativeForm&>(*native_); }
 
-String TForm::Caption() const { return FromQString(widget_->windowTitle()); }
+void TForm::SetCaption(std::u16string_view caption) { native_->widget->setWindowTitle(ToQString(caption)); }
 
-void TForm::SetClientSize(int width, int height) { widget_->resize(width, height); }
+String TForm::Caption() const { return FromQString(native_->widget->windowTitle()); }
+
+void TForm::SetClientSize(int width, int height) { native_->widget->resize(width, height); }
 
 void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, outerWidth, outerHeight);
-    widget_->move(desktop.x() + std::max((desktop.width() - outerWidth) / 2, 0),
-                  desktop.y() + std::max((desktop.height() - outerHeight) / 2, 0));
+    native_->widget->move(desktop.x() + std::max((desktop.width() - outerWidth) / 2, 0),
+                          desktop.y() + std::max((desktop.height() - outerHeight) / 2, 0));
 }
 
-void TForm::SetIcon(const char* const* xpm) { widget_->setWindowIcon(QIcon(QPixmap(xpm))); }
+void TForm::SetIcon(const char* const* xpm) { native_->widget->setWindowIcon(QIcon(QPixmap(xpm))); }
 
 void TForm::Show()
 {
-    widget_->show();
-    widget_->raise();
-    widget_->activateWindow();
+    native_->widget->show();
+    native_->widget->raise();
+    native_->widget->activateWindow();
 }
 
-void TForm::Close()
-{
-    if (!CloseQuery())
-        return;
-    if (Application && Application->MainForm() == this)
-        Application->Terminate();
-    else
-        widget_->hide();
-}
-
-bool TForm::CloseQuery()
-{
-    bool canClose = true;
-    if (OnCloseQuery)
-        Application->Call([&] { OnCloseQuery(this, canClose); });
-    return canClose;
-}
-
-TPoint TForm::ControlExtent() const
-{
-    TPoint extent;
-    for (const QObject* child : client_->children()) {
-        const auto* w = qobject_cast<const QWidget*>(child);
-        if (w && !w->isHidden()) {
-            extent.X = std::max(extent.X, w->x() + w->width());
-            extent.Y = std::max(extent.Y, w->y() + w->height());
-        }
-    }
-    return extent;
-}
+void TForm::NativeHide() { native_->widget->hide(); }
 
 void TForm::ChildrenChanged()
 {
     const TPoint extent = ControlExtent();
-    client_->resize(extent.X, extent.Y);
+    native_->client->resize(extent.X, extent.Y);
     UpdateTabChain();
 }
 
-namespace {
-
-void CollectTabStops(const TWinControl& parent, std::vector<QWidget*>& chain)
-{
-    std::vector<TWinControl*> children;
-    for (TControl* c : parent.Controls())
-        if (auto* w = dynamic_cast<TWinControl*>(c))
-            children.push_back(w);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const TWinControl* l, const TWinControl* r) { return l->TabOrder() < r->TabOrder(); });
-    for (TWinControl* child : children) {
-        if (child->TabStop())
-            chain.push_back(child->Widget());
-        CollectTabStops(*child, chain);
-    }
-}
-
-}  // namespace
-
 void TForm::UpdateTabChain()
 {
-    std::vector<QWidget*> chain;
-    CollectTabStops(*this, chain);
+    const std::vector<TWinControl*> chain = TabChain();
     for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-}
-
-void TForm::DestroyedFromOutside()
-{
-    if (Application && Application->MainForm() == this)
-        Application->MainWindowLost();
-}
-
-void TForm::Activated()
-{
-    if (Application && Application->NoteFocusedWindow(widget_) && OnActivate)
-        Application->Call([this] { OnActivate(this); });
+        QWidget::setTabOrder(QtWidget(*chain[i - 1]), QtWidget(*chain[i]));
 }

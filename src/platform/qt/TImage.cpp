@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "qt/Native.h"
+#include "qt/QtAccess.h"
+
 namespace {
 
 // Copies the dirty part of the bitmap to the screen, unscaled; nothing else.
@@ -20,7 +23,7 @@ namespace {
 // waiting for a frame.
 class ImageWidget final : public QWidget {
 public:
-    const QImage* bitmap = nullptr;
+    QImage bitmap;  // over the image's own pixels; null until there are any
 
     ImageWidget()
     {
@@ -52,11 +55,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        if (!bitmap)
+        if (bitmap.isNull())
             return;
         QPainter painter(this);
-        const QRect r = event->rect() & bitmap->rect();
-        painter.drawImage(r.topLeft(), *bitmap, r);
+        const QRect r = event->rect() & bitmap.rect();
+        painter.drawImage(r.topLeft(), bitmap, r);
     }
 
 private:
@@ -77,9 +80,9 @@ private:
 
 }  // namespace
 
-TImage::TImage(TComponent* owner) : TControl(owner, new ImageWidget)
+TImage::TImage(TComponent* owner) : TControl(owner, new NativeControl(new ImageWidget))
 {
-    widget_->setFocusPolicy(Qt::NoFocus);
+    native_->widget->setFocusPolicy(Qt::NoFocus);
 
     // To a screen reader the picture is an image, named and described by
     // SetAccessibleText. (Given to the widget as its accessible name, the
@@ -109,28 +112,26 @@ TImage::~TImage() = default;
 
 void TImage::Refresh()
 {
-    View<ImageWidget>().Flush();
+    native_->View<ImageWidget>().Flush();
     TControl::Refresh();
 }
 
-TCanvas* TImage::Canvas()
+void TImage::ShowBitmap()
 {
-    if (!canvas_) {
-        bitmap_ = std::make_unique<QImage>(Width(), Height(), QImage::Format_RGB32);
-        bitmap_->fill(Qt::white);
-        ImageWidget* view = &View<ImageWidget>();
-        view->bitmap = bitmap_.get();
-        view->setAttribute(Qt::WA_OpaquePaintEvent);
-        canvas_ = std::make_unique<TCanvas>(*bitmap_, [view](const TRect& r) {
-            view->Changed(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
-        });
-        view->update();
-    }
-    return canvas_.get();
+    auto& view = native_->View<ImageWidget>();
+    view.bitmap = QtImage(*bitmap_);
+    view.setAttribute(Qt::WA_OpaquePaintEvent);
+    view.update();
+}
+
+void TImage::ShowChange(const TRect& r)
+{
+    native_->View<ImageWidget>().Changed(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
 }
 
 void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
 {
-    widget_->setProperty("imageName", QString::fromUtf16(name.data(), qsizetype(name.size())));
-    widget_->setProperty("imageDescription", QString::fromUtf16(description.data(), qsizetype(description.size())));
+    native_->widget->setProperty("imageName", QString::fromUtf16(name.data(), qsizetype(name.size())));
+    native_->widget->setProperty("imageDescription",
+                                 QString::fromUtf16(description.data(), qsizetype(description.size())));
 }

@@ -34,7 +34,10 @@ void TTimer::UpdateTimer()
 {
     source_.reset();
     if (enabled_ && interval_ != 0 && onTimer_) {
-        source_ = OpenTimerSource(interval_, [this] { Tick(); });
+        // Paced by the application in force when the timer is armed; a timer
+        // armed with none keeps its interval.
+        source_ = OpenTimerSource(
+            interval_, [this] { Tick(); }, Application ? &Application->DrawingPacing() : nullptr);
         if (!source_)
             throw EOutOfResources("Not enough timers available");
     }

@@ -1,20 +1,9 @@
 #include "platform/TCanvas.h"
 
-#include <QImage>
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/Pacing.h"
-
 namespace {
-
-// Every drawing operation counts as drawing for the timers, whether or not
-// it changes a pixel: a tracer that draws zero-length segments is drawing.
-void NoteDrawing()
-{
-    if (Pacing* pacing = ApplicationPacing())
-        pacing->NoteDrawing();
-}
 
 using i64 = std::int64_t;
 using i128 = __int128;
@@ -33,7 +22,26 @@ struct Bounds {
 
 }  // namespace
 
-TCanvas::TCanvas(QImage& bitmap, ChangedFn changed) : bitmap_(bitmap), changed_(std::move(changed)) {}
+TBitmap::TBitmap(int width, int height, std::uint32_t argb)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(std::size_t(width_) * std::size_t(height_), argb)
+{
+}
+
+TCanvas::TCanvas(TBitmap& bitmap, TCanvasObserver* observer) : bitmap_(bitmap), observer_(observer) {}
+
+void TCanvas::NoteDrawing()
+{
+    if (observer_)
+        observer_->CanvasDrawing();
+}
+
+void TCanvas::Changed(const TRect& rect)
+{
+    if (observer_)
+        observer_->CanvasChanged(rect);
+}
 
 void TCanvas::MoveTo(int X, int Y)
 {
@@ -56,7 +64,7 @@ void TCanvas::LineTo(int X, int Y)
 
     const i64 w = std::max(Pen.Width, 1);
     const i64 lo = -(w / 2);  // square of w pixels from lo to lo + w - 1
-    const i64 width = bitmap_.width(), height = bitmap_.height();
+    const i64 width = bitmap_.Width(), height = bitmap_.Height();
     const bool xMajor = adx >= ady;
     const i64 major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
     const i64 majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
@@ -92,35 +100,34 @@ void TCanvas::LineTo(int X, int Y)
         const i64 l = std::max<i64>(px + lo, 0), r = std::min<i64>(px + lo + w - 1, width - 1);
         const i64 t = std::max<i64>(py + lo, 0), b = std::min<i64>(py + lo + w - 1, height - 1);
         for (i64 row = t; row <= b; ++row) {
-            auto* line = reinterpret_cast<std::uint32_t*>(bitmap_.scanLine(static_cast<int>(row)));
+            auto* line = bitmap_.Row(static_cast<int>(row));
             std::fill(line + l, line + r + 1, argb);
         }
         dirty.Add(l, t, r, b);
     }
-    if (!dirty.Empty() && changed_)
-        changed_({int(dirty.left), int(dirty.top), int(dirty.right + 1), int(dirty.bottom + 1)});
+    if (!dirty.Empty())
+        Changed({int(dirty.left), int(dirty.top), int(dirty.right + 1), int(dirty.bottom + 1)});
 }
 
 void TCanvas::FillRect(const TRect& rect)
 {
     NoteDrawing();
     const int l = std::max(rect.Left, 0), t = std::max(rect.Top, 0);
-    const int r = std::min(rect.Right, bitmap_.width()), b = std::min(rect.Bottom, bitmap_.height());
+    const int r = std::min(rect.Right, bitmap_.Width()), b = std::min(rect.Bottom, bitmap_.Height());
     if (r <= l || b <= t)
         return;
     const std::uint32_t argb = ColorToArgb(Brush.Color);
     for (int row = t; row < b; ++row) {
-        auto* line = reinterpret_cast<std::uint32_t*>(bitmap_.scanLine(row));
+        auto* line = bitmap_.Row(row);
         std::fill(line + l, line + r, argb);
     }
-    if (changed_)
-        changed_({l, t, r, b});
+    Changed({l, t, r, b});
 }
 
 TColor TCanvas::Pixel(int X, int Y) const
 {
-    if (X < 0 || Y < 0 || X >= bitmap_.width() || Y >= bitmap_.height())
+    if (X < 0 || Y < 0 || X >= bitmap_.Width() || Y >= bitmap_.Height())
         return 0xFFFFFFFFu;  // outside: no colour
-    const QRgb p = bitmap_.pixel(X, Y);
-    return TColor(qRed(p)) | (TColor(qGreen(p)) << 8) | (TColor(qBlue(p)) << 16);
+    const std::uint32_t p = bitmap_.Row(Y)[X];
+    return TColor((p >> 16) & 0xFF) | (TColor((p >> 8) & 0xFF) << 8) | (TColor(p & 0xFF) << 16);
 }

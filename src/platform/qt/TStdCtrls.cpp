@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/QtString.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
+#include "qt/Native.h"
+#include "qt/QtString.h"
 
 namespace {
 
@@ -54,15 +55,15 @@ protected:
 
 }  // namespace
 
-TLabel::TLabel(TComponent* owner) : TControl(owner, new Label)
+TLabel::TLabel(TComponent* owner) : TControl(owner, new NativeControl(new Label))
 {
-    View<Label>().setTextFormat(Qt::PlainText);
-    View<Label>().owner = this;
+    native_->View<Label>().setTextFormat(Qt::PlainText);
+    native_->View<Label>().owner = this;
 }
 
 void TLabel::SetCaption(std::u16string_view caption)
 {
-    QLabel& label = View<QLabel>();
+    QLabel& label = native_->View<QLabel>();
     const QString text = ToQString(caption);
     if (text == label.text())
         return;
@@ -75,7 +76,7 @@ int TLabel::RoomRight() const
     int right = INT_MAX;
     if (!Parent())
         return right;
-    const int top = Top(), bottom = Top() + widget_->sizeHint().height();
+    const int top = Top(), bottom = Top() + native_->widget->sizeHint().height();
     for (const TControl* c : Parent()->Controls())
         if (c != this && c->Left() > Left() && c->Top() < bottom && top < c->Top() + c->Height())
             right = std::min(right, c->Left());
@@ -90,47 +91,56 @@ void TLabel::AdjustSize()
     adjusting_ = true;
     const int room = RoomRight() == INT_MAX ? INT_MAX : RoomRight() - Left();
     SetFontStretch(0);
-    if (widget_->sizeHint().width() > room) {
+    if (native_->widget->sizeHint().width() > room) {
         // The width does not always fall evenly with the stretch (a face may
         // have condensed styles of its own), so each step is measured.
         for (int stretch = 99; stretch >= NarrowestStretch; --stretch) {
             SetFontStretch(stretch);
-            if (widget_->sizeHint().width() <= room)
+            if (native_->widget->sizeHint().width() <= room)
                 break;
         }
     }
-    const QSize size = widget_->sizeHint();
-    if (widget_->size() != size) {
-        widget_->resize(size);
+    const QSize size = native_->widget->sizeHint();
+    if (native_->widget->size() != size) {
+        native_->widget->resize(size);
         Changed();
     }
     adjusting_ = false;
 }
 
-void TLabel::SetFocusControl(TWinControl* control) { View<QLabel>().setBuddy(control ? control->Widget() : nullptr); }
+void TLabel::SetFocusControl(TWinControl* control)
+{
+    native_->View<QLabel>().setBuddy(control ? control->Native()->widget : nullptr);
+}
 
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox) { widget_->setFocusPolicy(Qt::NoFocus); }
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new NativeControl(new QGroupBox))
+{
+    native_->widget->setFocusPolicy(Qt::NoFocus);
+}
 
-void TGroupBox::SetCaption(std::u16string_view caption) { View<QGroupBox>().setTitle(ToQString(caption)); }
+void TGroupBox::SetCaption(std::u16string_view caption) { native_->View<QGroupBox>().setTitle(ToQString(caption)); }
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QLineEdit) { View<QLineEdit>().setMaxLength(INT_MAX); }
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new NativeControl(new QLineEdit))
+{
+    native_->View<QLineEdit>().setMaxLength(INT_MAX);
+}
 
-String TEdit::Text() const { return FromQString(View<QLineEdit>().text()); }
+String TEdit::Text() const { return FromQString(native_->View<QLineEdit>().text()); }
 
 void TEdit::SetText(std::u16string_view text)
 {
-    QLineEdit* edit = &View<QLineEdit>();
+    QLineEdit* edit = &native_->View<QLineEdit>();
     const QString value = ToQString(text);
     if (value != edit->text())
         edit->setText(value);
 }
 
-TButton::TButton(TComponent* owner) : TWinControl(owner, new PushButton)
+TButton::TButton(TComponent* owner) : TWinControl(owner, new NativeControl(new PushButton))
 {
-    QObject::connect(&View<QPushButton>(), &QPushButton::clicked, [this] { Click(); });
+    QObject::connect(&native_->View<QPushButton>(), &QPushButton::clicked, [this] { Click(); });
 }
 
-void TButton::SetCaption(std::u16string_view caption) { View<QPushButton>().setText(ToQString(caption)); }
+void TButton::SetCaption(std::u16string_view caption) { native_->View<QPushButton>().setText(ToQString(caption)); }
 
 void TButton::Click()
 {

@@ -1,8 +1,6 @@
-#include "platform/Pacing.h"
+#include "common/Pacing.h"
 
 #include <algorithm>
-
-#include "platform/TApplication.h"
 
 void Pacing::NoteDrawing()
 {
@@ -22,5 +20,3 @@ void Pacing::WakeOnDrawing(Sleeper& sleeper)
 }
 
 void Pacing::ForgetSleeper(Sleeper& sleeper) { std::erase(sleepers_, &sleeper); }
-
-Pacing* ApplicationPacing() { return Application ? Application->pacing_.get() : nullptr; }

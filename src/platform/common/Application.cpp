@@ -1,0 +1,106 @@
+// The parts of the application object that are the same on every toolkit.
+#include <cstdint>
+
+#include "common/FocusRecord.h"
+#include "platform/TApplication.h"
+#include "rtl/SysUtils.h"
+
+namespace {
+
+// Lower case for the letters a program's file name is likely to hold: Latin
+// (Czech included), Greek and Cyrillic. Anything else stays as it is.
+char16_t ToLower(char16_t c)
+{
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+        (c >= 0x410 && c <= 0x42F))
+        return char16_t(c + 0x20);
+    if (c >= 0x400 && c <= 0x40F)
+        return char16_t(c + 0x50);
+    if (c == 0x178)
+        return 0xFF;
+    // Latin Extended-A pairs each capital with the small letter after it;
+    // from U+0139 to U+0148 and from U+0179 on, capitals stand at odd places.
+    if (c >= 0x100 && c <= 0x17E && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149) {
+        const bool oddCapitals = (c >= 0x139 && c <= 0x148) || c >= 0x179;
+        if ((c % 2 == 1) == oddCapitals)
+            return char16_t(c + 1);
+    }
+    return c;
+}
+
+// UTF-8 to UTF-16; a malformed byte becomes U+FFFD.
+String FromUtf8(std::string_view text)
+{
+    String out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const int length = byte < 0x80 ? 1
+            : (byte >> 5) == 0x6       ? 2
+            : (byte >> 4) == 0xE       ? 3
+            : (byte >> 3) == 0x1E      ? 4
+                                       : 0;
+        std::uint32_t code = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
+        bool valid = length > 0 && i + std::size_t(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + std::size_t(k)]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        i += std::size_t(length);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += char16_t(0xD800 + (code >> 10));
+            out += char16_t(0xDC00 + (code & 0x3FF));
+        } else {
+            out += char16_t(code);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TApplication* Application = nullptr;
+
+String DefaultTitle(std::u16string_view exePath)
+{
+    const auto slash = exePath.find_last_of(u"/\\");
+    std::u16string_view name = slash == std::u16string_view::npos ? exePath : exePath.substr(slash + 1);
+    name = name.substr(0, name.find(u'.'));
+    String title(name);
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = ToLower(title[i]);
+    return title;
+}
+
+String ErrorBoxText(std::string_view message)
+{
+    String text = FromUtf8(message);
+    if (!text.empty() && text.back() > u'.')
+        text += u'.';
+    return text;
+}
+
+void TApplication::Call(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        HandleException(error);
+    } catch (...) {
+        HandleException(Exception("Unknown error"));
+    }
+}
+
+void TApplication::FormDestroyed(const TForm& form)
+{
+    focusedWindow_->Forget(form.Native());
+    if (mainForm_ == &form)
+        mainForm_ = nullptr;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Layer-internal: the pacing rule every system timer source follows.
+#include <functional>
+
+#include "common/Pacing.h"
+#include "platform/TimerSource.h"
+
+// Hands the ticks of one source on and sets its pace: the interval asked for
+// while ticks draw, IdlePaceMs after a run of ticks that drew nothing. A
+// thousand idle wake-ups a second cost a desktop more than they are worth.
+class Pacer final : private Sleeper {
+public:
+    // `setPace` re-arms the underlying timer. Without pacing the interval is
+    // kept.
+    Pacer(unsigned intervalMs, std::function<void()> tick, std::function<void(unsigned)> setPace, Pacing* pacing);
+    ~Pacer();
+    Pacer(const Pacer&) = delete;
+    Pacer& operator=(const Pacer&) = delete;
+
+    // Whether anything drew since the tick before is settled first: the tick
+    // itself comes last, since a handler may stop its own timer.
+    void Tick();
+
+private:
+    void DrawingResumed() override;
+
+    const unsigned interval_;
+    std::function<void()> tick_;
+    std::function<void(unsigned)> setPace_;
+    Pacing* const pacing_;
+    unsigned long drawingsSeen_;
+    unsigned quietTicks_ = 0;
+};

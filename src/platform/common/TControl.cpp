@@ -1,0 +1,108 @@
+// What controls do the same way on every toolkit: the parent and its list of
+// children, the scaling of the layout, and passing changes up to the window.
+#include "platform/TControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// length × numerator ÷ denominator, rounded half away from zero.
+int MulDiv(int length, int numerator, int denominator)
+{
+    return int(std::lround(double(length) * numerator / denominator));
+}
+
+}  // namespace
+
+TControl::TControl(TComponent* owner, NativeControl* native) : TComponent(owner), native_(native) {}
+
+void TControl::SetParent(TWinControl* parent)
+{
+    if (parent == parent_)
+        return;
+    if (parent_)
+        std::erase(parent_->controls_, this);
+    parent_ = parent;
+    if (parent_)
+        parent_->controls_.push_back(this);
+    if (!native_)
+        return;
+    NativeSetParent();
+    NotifySiblings();
+    SiblingsChanged();
+    if (parent_)
+        parent_->ChildrenChanged();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    // The edges are scaled, not the sizes, so that controls that meet at 96
+    // pixels per inch still meet.
+    const int l = Scaled(left), t = Scaled(top);
+    NativeSetBounds(l, t, Scaled(left + width) - l, Scaled(top + height) - t);
+    NotifySiblings();
+    Changed();
+}
+
+void TControl::NotifySiblings()
+{
+    if (!parent_)
+        return;
+    for (TControl* sibling : std::vector<TControl*>(parent_->controls_))
+        if (sibling != this)
+            sibling->SiblingsChanged();
+}
+
+int TControl::Scaled(int length) const { return MulDiv(length, PixelsPerInch(), 96); }
+
+int TControl::PixelsPerInch() const { return parent_ ? parent_->PixelsPerInch() : TComponent::PixelsPerInch(); }
+
+void TControl::Changed()
+{
+    if (parent_)
+        parent_->ChildrenChanged();
+}
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible == visible_)
+        return;
+    visible_ = visible;
+    if (parent_)
+        NativeSetVisible();
+    Changed();
+}
+
+void TControl::SetFontHeight(int height)
+{
+    if (height == fontHeight_)
+        return;
+    fontHeight_ = height;
+    ApplyFont();
+}
+
+void TControl::SetFontStretch(int stretch)
+{
+    if (stretch == fontStretch_)
+        return;
+    fontStretch_ = stretch;
+    ApplyFont();
+}
+
+TWinControl::~TWinControl()
+{
+    for (TControl* child : std::vector<TControl*>(controls_))
+        child->SetParent(nullptr);
+}
+
+void TWinControl::SetTabOrder(int tabOrder)
+{
+    if (tabOrder == tabOrder_)
+        return;
+    tabOrder_ = tabOrder;
+    Changed();
+}
+
+void TWinControl::ChildrenChanged() { Changed(); }

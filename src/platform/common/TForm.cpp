@@ -1,0 +1,75 @@
+// What a form does the same way on every toolkit: the close protocol, the
+// activation rule, the extent of its controls and its tab chain.
+#include "platform/TForm.h"
+
+#include <algorithm>
+
+#include "common/FocusRecord.h"
+#include "platform/TApplication.h"
+
+void TForm::Close()
+{
+    if (!CloseQuery())
+        return;
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+    else
+        NativeHide();
+}
+
+bool TForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        Application->Call([&] { OnCloseQuery(this, canClose); });
+    return canClose;
+}
+
+void TForm::DestroyedFromOutside()
+{
+    if (Application && Application->MainForm() == this)
+        Application->MainWindowLost();
+}
+
+void TForm::Activated()
+{
+    if (Application && Application->FocusedWindow().Note(Native()) && OnActivate)
+        Application->Call([this] { OnActivate(this); });
+}
+
+TPoint TForm::ControlExtent() const
+{
+    TPoint extent;
+    for (const TControl* control : Controls())
+        if (control->Visible()) {
+            extent.X = std::max(extent.X, control->Left() + control->Width());
+            extent.Y = std::max(extent.Y, control->Top() + control->Height());
+        }
+    return extent;
+}
+
+namespace {
+
+void CollectTabStops(const TWinControl& parent, std::vector<TWinControl*>& chain)
+{
+    std::vector<TWinControl*> children;
+    for (TControl* c : parent.Controls())
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            children.push_back(w);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TWinControl* l, const TWinControl* r) { return l->TabOrder() < r->TabOrder(); });
+    for (TWinControl* child : children) {
+        if (child->TabStop())
+            chain.push_back(child);
+        CollectTabStops(*child, chain);
+    }
+}
+
+}  // namespace
+
+std::vector<TWinControl*> TForm::TabChain() const
+{
+    std::vector<TWinControl*> chain;
+    CollectTabStops(*this, chain);
+    return chain;
+}

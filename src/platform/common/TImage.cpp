@@ -1,0 +1,23 @@
+#include "platform/TImage.h"
+
+#include "common/Pacing.h"
+#include "platform/TApplication.h"
+
+TCanvas* TImage::Canvas()
+{
+    if (!canvas_) {
+        bitmap_ = std::make_unique<TBitmap>(Width(), Height(), 0xFFFFFFFFu);
+        canvas_ = std::make_unique<TCanvas>(*bitmap_, static_cast<TCanvasObserver*>(this));
+        ShowBitmap();
+    }
+    return canvas_.get();
+}
+
+// Drawing on any canvas keeps the timers at the cadence they asked for.
+void TImage::CanvasDrawing()
+{
+    if (Application)
+        Application->DrawingPacing().NoteDrawing();
+}
+
+void TImage::CanvasChanged(const TRect& rect) { ShowChange(rect); }

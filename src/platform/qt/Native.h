@@ -1,0 +1,44 @@
+#pragma once
+// The Qt side of the layer's controls, forms and application object.
+#include <QWidget>
+#include <memory>
+
+#include "platform/TControl.h"
+
+class QAbstractNativeEventFilter;
+class QObject;
+class QScrollArea;
+class TForm;
+
+// A control's widget, and the widget its children go into: the same one
+// but for a form, whose children sit on its scrolled client.
+class NativeControl {
+public:
+    explicit NativeControl(QWidget* widget) : widget(widget), client(widget) {}
+    virtual ~NativeControl() = default;
+
+    // The widget, as the type the control made it.
+    template <class W> W& View() const { return *static_cast<W*>(widget); }
+
+    QWidget* widget;
+    QWidget* client;
+};
+
+class NativeForm final : public NativeControl {
+public:
+    explicit NativeForm(TForm& form);
+    ~NativeForm() override;
+
+    // What the window hears of the window system.
+    static void Activated(TForm& form);
+    static void CloseRequested(TForm& form);
+
+    QScrollArea* scroll = nullptr;
+    std::unique_ptr<QAbstractNativeEventFilter> outsideDestruction;
+};
+
+class NativeApplication {
+public:
+    std::unique_ptr<QObject> session;  // the session manager's requests
+    std::unique_ptr<QObject> sessionEnd;  // ends the program when the session does
+};
