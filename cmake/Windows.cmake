@@ -6,3 +6,6 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 # GoogleTest from Debian's sources, built inside this build for Windows.
 set(LEMNISKATA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources (Debian's googletest package)")
+
+# The program's resources: icon, manifest, version.
+enable_language(RC)
