@@ -23,9 +23,18 @@ mkdir -p "$prefix"
 # already runs for the prefix; only a new server needs the services booted.
 # One caller at a time; the lock is flock's own, so that neither the server
 # nor the services, which outlive this call, hold it.
+#
+# The prefix's settings, once: windows are not handed to a window manager
+# (there is none: Wine would wait two seconds for it at each window that
+# disappears), and a crash ends the program instead of opening a debugger.
 flock -o -w 300 "$prefix.lock" bash -c '
     if setsid "$1" -p </dev/null >/dev/null 2>&1; then
         timeout 300 setsid "$2" wineboot -i </dev/null >/dev/null 2>&1
-    fi' boot "$server" "$wine"
+        if [ ! -e "$3/.lemniskata-settings" ]; then
+            timeout 60 "$2" reg add "HKCU\Software\Wine\X11 Driver" /v Managed /d N /f &&
+                timeout 60 "$2" reg add "HKCU\Software\Wine\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
+                touch "$3/.lemniskata-settings"
+        fi </dev/null >/dev/null 2>&1
+    fi' boot "$server" "$wine" "$prefix"
 
 exec timeout -k 5 "${WINE_RUN_TIMEOUT:-120}" "$wine" "$@"

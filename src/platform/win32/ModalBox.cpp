@@ -177,12 +177,13 @@ void ModalBox::Create(HWND owner)
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
     if (iconSize) {
+        // The picture's control is numbered after the system icon it shows.
+        const auto* which = icon_ == Icon::Question ? IDI_QUESTION : IDI_HAND;
         HWND picture = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, margin,
-                                       margin + (row - iconSize) / 2, iconSize, iconSize, window_, nullptr,
+                                       margin + (row - iconSize) / 2, iconSize, iconSize, window_,
+                                       reinterpret_cast<HMENU>(reinterpret_cast<UINT_PTR>(which)),
                                        GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(picture, STM_SETICON,
-                     reinterpret_cast<WPARAM>(LoadIconW(nullptr, icon_ == Icon::Question ? IDI_QUESTION : IDI_HAND)),
-                     0);
+        SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, which)), 0);
     }
     HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textLeft,
                                  margin + (row - textHeight) / 2, textWidth, textHeight, window_, nullptr,
