@@ -61,10 +61,7 @@ HWND FindTopLevel(const std::wstring& caption)
     return search.found;
 }
 
-void PrintLine(const char* label, const std::wstring& text)
-{
-    std::printf("%s%s\n", label, Utf8(text).c_str());
-}
+void PrintLine(const char* label, const std::wstring& text) { std::printf("%s%s\n", label, Utf8(text).c_str()); }
 
 }  // namespace
 
@@ -97,11 +94,11 @@ int wmain(int argc, wchar_t** argv)
             else if (_wcsicmp(cls.c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON) {
                 // The box numbers its picture after the system icon it shows.
                 const auto id = UINT_PTR(GetDlgCtrlID(child));
-                std::printf("icon: %s\n", id == reinterpret_cast<UINT_PTR>(IDI_QUESTION) ? "question"
-                                : id == reinterpret_cast<UINT_PTR>(IDI_HAND)           ? "error"
-                                                                                        : "other");
-            }
-            else if (_wcsicmp(cls.c_str(), L"Static") == 0)
+                std::printf("icon: %s\n",
+                            id == reinterpret_cast<UINT_PTR>(IDI_QUESTION)   ? "question"
+                                : id == reinterpret_cast<UINT_PTR>(IDI_HAND) ? "error"
+                                                                             : "other");
+            } else if (_wcsicmp(cls.c_str(), L"Static") == 0)
                 PrintLine("text: ", TextOf(child));
         }
         std::printf("owner: %s\n", GetWindow(window, GW_OWNER) ? "yes" : "none");

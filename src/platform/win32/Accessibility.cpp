@@ -1,7 +1,5 @@
 #include "win32/Accessibility.h"
 
-#include <initguid.h>
-
 #include <oleacc.h>
 
 #include <string>

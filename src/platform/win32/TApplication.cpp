@@ -144,6 +144,10 @@ LRESULT CALLBACK ClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (TControl* control = ControlOf(window); control && dynamic_cast<TGroupBox*>(control))
             return 1;  // painted whole in WM_PAINT
     }
+    if (message == WM_GETFONT) {
+        const TControl* control = ControlOf(window);
+        return control ? reinterpret_cast<LRESULT>(control->Native()->font) : 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
