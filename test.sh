@@ -12,7 +12,8 @@ scripts/ensure-packages.sh \
   clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind \
   lintian man-db bsdextrautils locales \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
-  at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland
+  at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland \
+  g++-mingw-w64-x86-64-posix wine wine64 googletest
 
 echo "== Pure core under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-san -G Ninja -DLEMNISKATA_PURE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
@@ -28,5 +29,14 @@ fi
 echo "== Build and all tests"
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DLEMNISKATA_BENCH=ON -DLEMNISKATA_WERROR=ON >/dev/null
 cmake --build build
-cd build
-ctest --output-on-failure
+(cd build && ctest --output-on-failure)
+
+echo "== The Windows program: cross-built, and tested under Wine"
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DLEMNISKATA_LINUX_BUILD="$PWD/build" -DLEMNISKATA_WERROR=ON >/dev/null
+cmake --build build-win
+# Wine's server and services start once, detached from ctest's output, and
+# end with the run.
+cmake/wine-run.sh "$PWD/build-win/wine" --boot
+trap 'WINEPREFIX="$PWD/build-win/wine" wineserver -k 2>/dev/null || true' EXIT
+(cd build-win && ctest --output-on-failure -j2)

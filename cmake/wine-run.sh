@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: wine-run.sh PREFIX PROGRAM [ARGS...]
+# With --boot in place of the program, only starts the prefix's Wine.
 #
 # The prefix is private to the build. The first call starts its wineserver
 # and Wine's background services, detached and with their output thrown
@@ -37,4 +38,5 @@ flock -o -w 300 "$prefix.lock" bash -c '
         fi </dev/null >/dev/null 2>&1
     fi' boot "$server" "$wine" "$prefix"
 
+[ "${1:-}" = --boot ] && exit 0
 exec timeout -k 5 "${WINE_RUN_TIMEOUT:-120}" "$wine" "$@"
