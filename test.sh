@@ -37,6 +37,6 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 cmake --build build-win
 # Wine's server and services start once, detached from ctest's output, and
 # end with the run.
+trap 'cmake/wine-run.sh "$PWD/build-win/wine" --stop' EXIT
 cmake/wine-run.sh "$PWD/build-win/wine" --boot
-trap 'WINEPREFIX="$PWD/build-win/wine" wineserver -k 2>/dev/null || true' EXIT
 (cd build-win && ctest --output-on-failure -j2)

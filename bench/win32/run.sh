@@ -27,7 +27,8 @@ trap cleanup EXIT
 Xvfb -displayfd 9 -noreset -screen 0 1280x1024x24 -nolisten tcp 9>"$work/display" >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 100); do grep -q '^[0-9]\+$' "$work/display" && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 wine_run --boot
 
 for run in $(seq "$runs"); do

@@ -226,11 +226,15 @@ TEST_P(Timer, LateTickComesOnceMissedOnesAreNotMadeUp)
     // one tick waiting.
     Sleep(200);
     const int before = counter.ticks;
+    const auto drainStart = Clock::now();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&msg);
+    const auto drainMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - drainStart).count();
+    // The one waiting, and any that fell due while the queue was emptied;
+    // twenty made up would come here in a burst.
     EXPECT_GE(counter.ticks - before, 1);
-    EXPECT_LE(counter.ticks - before, 2);
+    EXPECT_LE(counter.ticks - before, 2 + drainMs / 10);
 }
 
 TEST_P(Timer, QuietTicksArePacedDownAndDrawingBringsTheIntervalBack)

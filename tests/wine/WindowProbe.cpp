@@ -7,6 +7,8 @@
 //                                    "button: ..." for each button, and "owner: yes" or "none"
 //   WindowProbe endsession CAPTION   the log-off query to the window: prints "consent"
 //                                    and sends the session's end, or prints "objects"
+//   WindowProbe keep                 stays, with a hidden window, until it is ended: it
+//                                    keeps Wine's desktop up between the cases
 //
 // The window is found among the visible top-level windows by its exact
 // caption. Exit code 0, or 1 when no such window is there, 2 for a misuse.
@@ -67,6 +69,13 @@ void PrintLine(const char* label, const std::wstring& text) { std::printf("%s%s\
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 2 && std::wstring(argv[1]) == L"keep") {
+        CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageW(&msg);
+        return 0;
+    }
     if (argc != 3)
         return 2;
     const std::wstring command = argv[1];

@@ -139,10 +139,17 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
         }
         return 0;
     case WM_SETFOCUS:
-        // Restored from the taskbar, the window itself gets the focus first.
+        // The window itself gets the focus where it was activated while
+        // minimised and is restored, or was started minimised: the focus
+        // arrives now, and with it the activation.
         native.RestoreFocus();
+        form->Activated();
         return 0;
-    case WM_SIZE: native.UpdateScrolling(); return 0;
+    case WM_SIZE:
+        native.UpdateScrolling();
+        if (wParam != SIZE_MINIMIZED && GetActiveWindow() == window && !GetFocus())
+            native.RestoreFocus();
+        return 0;
     case WM_HSCROLL: native.Scroll(SB_HORZ, LOWORD(wParam)); return 0;
     case WM_VSCROLL: native.Scroll(SB_VERT, LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL:
