@@ -297,9 +297,10 @@ TEST(Form, ScrollBarsWhereTheWindowIsSmallerThanTheControls)
     w.image->SetVisible(false);
     w.form->SetClientSize(420, 520);
     EXPECT_EQ(bars(), std::pair(false, false));
-    // Maximising moves and resizes nothing.
+    // A larger window, as maximised, moves and resizes nothing.
     w.image->SetVisible(true);
-    ShowWindow(window, SW_MAXIMIZE);
+    w.form->SetClientSize(1200, 900);
+    EXPECT_EQ(bars(), std::pair(false, false));
     EXPECT_EQ(w.image->Left(), 432);
     EXPECT_EQ(w.image->Width(), 545);
     EXPECT_EQ(w.end->Top(), 456);
