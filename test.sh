@@ -12,7 +12,7 @@ scripts/ensure-packages.sh \
   clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind \
   lintian man-db bsdextrautils locales \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
-  at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland \
+  at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston \
   g++-mingw-w64-x86-64-posix wine wine64 googletest
 
 echo "== Pure core under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -54,6 +54,8 @@ struct Counters {
     std::array<std::atomic<std::uint64_t>, BucketCount> intervals{};
     std::array<std::atomic<std::int64_t>, TimedDrawingTicks> firstDrawn{};
     std::atomic<std::int64_t> lastKey{0};
+    std::atomic<std::int64_t> lastTick{0};
+    std::atomic<std::int64_t> longestGap{0};  // since the last mark
     std::int64_t lastDrawn = 0;  // GUI thread only
     bool started = false;  // GUI thread only
 };
@@ -100,6 +102,9 @@ void AnswerMarks()
         key += ' ';
         key += std::to_string(s.lastKey.load());
         WriteLine(s.fd, key);
+        WriteLine(s.fd,
+                  "gap " + std::to_string(n) + " " + std::to_string(s.longestGap.exchange(0)) + " " +
+                      std::to_string(now) + " " + std::to_string(s.lastTick.load()));
         for (const auto& bucket : s.intervals) {
             line += ' ';
             line += std::to_string(bucket.load());
@@ -169,10 +174,14 @@ void Tick(bool drawing)
 {
     Counters& s = State();
     s.ticks.fetch_add(1, std::memory_order_relaxed);
+    const std::int64_t now = Now(CLOCK_MONOTONIC);
+    if (const std::int64_t last = s.lastTick.exchange(now); last != 0) {
+        std::int64_t longest = s.longestGap.load();
+        while (now - last > longest && !s.longestGap.compare_exchange_weak(longest, now - last)) {}
+    }
     if (!drawing)
         return;
     const std::uint64_t drawn = s.drawn.fetch_add(1, std::memory_order_relaxed);
-    const std::int64_t now = Now(CLOCK_MONOTONIC);
     if (drawn < TimedDrawingTicks)
         s.firstDrawn[drawn].store(now, std::memory_order_relaxed);
     if (s.lastDrawn != 0) {

@@ -13,6 +13,10 @@
 //                            application at T (0 if none yet)
 //   drawtimes N T0 T1 ...    after mark N, when anything drew: the times of
 //                            the first 256 drawing ticks
+//   gap N LONGEST NOW LAST   after mark N: the longest interval between two
+//                            ticks, drawing or not, since mark N-1 (0 if
+//                            fewer than two), the time now and of the last
+//                            tick; a loop that is stuck shows as NOW - LAST
 // Times are CLOCK_MONOTONIC and CPU times in nanoseconds. SIGUSR1 is blocked
 // in every thread from static initialisation on and taken by one thread that
 // sleeps in sigwait, so the counters cost nothing between marks.

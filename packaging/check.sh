@@ -90,7 +90,7 @@ step_desktop() {
   # The program names its desktop entry itself; the file must carry that name.
   local name
   name=$(sed -n 's/.*setDesktopFileName(QStringLiteral("\([^"]*\)")).*/\1/p' \
-    "$source_dir/src/platform/TApplication.cpp")
+    "$source_dir/src/platform/qt/TApplication.cpp")
   [ "$name" = lemniskata ] || fail "the program's desktop file name is '$name', not 'lemniskata'"
 
   [ "$(desktop_key Name)" = "Bernoulliova lemniskáta" ] || fail "Name is '$(desktop_key Name)'"

@@ -1,5 +1,8 @@
 // Runs a suite on real Qt widgets under the offscreen platform, with the
-// application object the program itself would have.
+// application object the program itself would have. The desktop is one
+// screen of 2560 x 1600 (desktop.json), large enough for the window at
+// every DPI the suites try, unless a suite is given a screen of its own
+// (QT_QPA_PLATFORM=offscreen:configfile=...).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +11,8 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").contains(QLatin1String("configfile=")))
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" LEMNISKATA_TEST_DESKTOP);
     testing::InitGoogleTest(&argc, argv);
     int qtArgc = 1;
     QApplication qt(qtArgc, argv);

@@ -40,7 +40,9 @@ public:
 
     // The desktop's log-off or shut-down query: the main window's CloseQuery
     // alone. On consent the program ends with the session, without asking
-    // again; on refusal the desktop is told that the program objects.
+    // again; on refusal the desktop is told that the program objects. When
+    // the session ends without such a query, the program ends with it too,
+    // with exit code 0 and without asking.
     bool QueryEndSession();
 
     const String& Title() const { return title_; }
@@ -81,5 +83,8 @@ String ErrorBoxText(std::string_view message);
 // The run-time around an entry routine: sets up the floating-point unit and
 // the application object, runs `body`, and reports an error escaping it in
 // the "Application Error" box. Returns the process exit code: 0, or 1 after
-// such an error or when the main window was lost.
+// such an error or when the main window was lost. Where no window can be
+// opened at all (no display, no such window system, a display of too few
+// colours) it says what is missing in a line or two on stderr, each starting
+// with the title and a colon, and ends the process with exit code 1.
 int RunApplication(int argc, char* argv[], const std::function<void()>& body);

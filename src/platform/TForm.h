@@ -21,7 +21,10 @@ public:
     void SetCaption(std::u16string_view caption);
     String Caption() const;
     void SetClientSize(int width, int height);
-    // Places the window's outer frame of the given size at the desktop's centre.
+    // Places the window's outer frame of the given size at the desktop's
+    // centre, after SetClientSize. The frame stays within the work area of
+    // its screen: where it is larger than that, it is cut to it, the client
+    // becomes smaller by as much, and scrolls.
     void CenterOnDesktop(int outerWidth, int outerHeight);
     void SetIcon(const char* const* xpm);
 

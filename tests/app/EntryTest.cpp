@@ -1,5 +1,6 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <cmath>
 
 #include "app/FormFixture.h"
@@ -78,8 +79,8 @@ TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
         ASSERT_FALSE(Form1->Image1->Visible());
         Plot.tUpper = 0.25;
         Plot.a = 7;
-        static_cast<QLineEdit*>(QtWidget(Form1->Edit1))->setText(QString::fromUtf8(row.t));
-        static_cast<QLineEdit*>(QtWidget(Form1->Edit2))->setText(QString::fromUtf8(row.a));
+        Form1->Edit1->SetText(QString::fromUtf8(row.t).toStdU16String());
+        Form1->Edit2->SetText(QString::fromUtf8(row.a).toStdU16String());
 
         SeenBox seen;
         std::optional<ExpectedBox> answer;
@@ -100,6 +101,31 @@ TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
             EXPECT_EQ(seen.icon, row.message == Overflow ? QMessageBox::Critical : QMessageBox::NoIcon);
         }
     }
+}
+
+// Ten million digits pasted into the t field arrive whole, and "OK" gives
+// what such a text calls for: the overflow error, with nothing stored.
+TEST_F(MainWindow, TenMillionDigitsPastedGiveTheOverflowError)
+{
+    StopTimer();
+    Show();
+    const QString digits(10000000, u'7');
+    QGuiApplication::clipboard()->setText(digits);
+    Form1->Edit1->SetFocus();
+    QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Form1->Edit1->Text().size(), std::size_t(digits.size()));
+    Type(Form1->Edit2, "200");
+    Plot.tUpper = 0.25;
+    Plot.a = 7;
+    SeenBox seen;
+    const auto answer = AnswerWithKey(Qt::Key_Return, &seen);
+    Click(Form1->Button1);
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.text, "Floating point overflow.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(Plot.tUpper, 0.25);
+    EXPECT_EQ(Plot.a, 7);
+    EXPECT_TRUE(Form1->Edit1->Text() == digits.toStdU16String());
 }
 
 TEST_F(MainWindow, AxesPixelsOnTheFreshSurface)
@@ -149,7 +175,7 @@ TEST_F(MainWindow, SecondOkWhileDrawingKeepsTAndTakesTheNewScale)
     ASSERT_TRUE(WaitUntil([] { return Plot.t > 1.5; }, 30000));  // most of the loops
     const QImage oldCurve = QtImage(*Form1->Image1->Bitmap()).copy();
 
-    static_cast<QLineEdit*>(QtWidget(Form1->Edit2))->setText("100");
+    Form1->Edit2->SetText(u"100");
     const double before = Plot.t;
     Click(Form1->Button1);
     EXPECT_GE(Plot.t, before);
@@ -181,7 +207,7 @@ TEST_F(MainWindow, CurveGoesOnDrawingWhileAnInputErrorIsShown)
     Type(Form1->Edit2, "200");
     Click(Form1->Button1);
     ASSERT_TRUE(WaitUntil([] { return Plot.t > -60.0; }, 20000));
-    static_cast<QLineEdit*>(QtWidget(Form1->Edit2))->setText("abc");
+    Form1->Edit2->SetText(u"abc");
     double atOpen = 0, atClose = 0;
     SeenBox seen;
     const auto answer = AnswerNextBox([&](QMessageBox& box) {

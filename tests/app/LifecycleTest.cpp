@@ -163,6 +163,29 @@ TEST_F(MainWindow, LogOffAsksOnceAndEndsWithTheSession)
     EXPECT_EQ(QCoreApplication::exec(), 0);  // the posted end of the loop
 }
 
+// The session manager may end the session without having let the program
+// ask (Die with no interaction before it, as after a save of type Local):
+// the program ends at once with exit code 0 and shows nothing.
+TEST_F(MainWindow, SessionEndWithoutAQuestionEndsWithoutAsking)
+{
+    Show();
+    int boxes = 0;
+    QTimer poll;  // a question would wait here for an answer: count it, close it
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++boxes;
+            box->close();
+        }
+    });
+    poll.start(2);
+    QEvent quit(QEvent::Quit);  // how the session manager's Die arrives
+    QCoreApplication::sendEvent(qApp, &quit);
+    EXPECT_EQ(boxes, 0);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(QCoreApplication::exec(), 0);  // the posted end of the loop
+    EXPECT_EQ(boxes, 0);
+}
+
 TEST_F(MainWindow, CurveGoesOnDrawingWhileTheQuestionIsOpen)
 {
     Show();

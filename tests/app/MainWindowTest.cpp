@@ -1,12 +1,12 @@
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "app/FormFixture.h"
+#include "qt/LineEdit.h"
 #include "qt/QtAccess.h"
 
 TEST_F(MainWindow, EveryControlAsLaidOut)
@@ -55,7 +55,7 @@ TEST_F(MainWindow, EveryControlAsLaidOut)
             shown = l->text();
         if (auto* g = qobject_cast<const QGroupBox*>(w))
             shown = g->title();
-        if (auto* e = qobject_cast<const QLineEdit*>(w))
+        if (auto* e = dynamic_cast<const LineEdit*>(w))
             shown = e->text();
         if (auto* b = qobject_cast<const QPushButton*>(w))
             shown = b->text();
@@ -74,7 +74,6 @@ TEST_F(MainWindow, EveryControlAsLaidOut)
         auto* button = static_cast<QPushButton*>(QtWidget(b));
         EXPECT_FALSE(button->isDefault() || button->autoDefault()) << b->Name;
     }
-    EXPECT_EQ(static_cast<QLineEdit*>(QtWidget(f.Edit1))->maxLength(), INT_MAX);
 }
 
 TEST_F(MainWindow, PlacedAtTheDesktopCentre)

@@ -7,6 +7,9 @@
 //   ScreenProbe extent  SHOT X Y W H RRGGBB   prints "count left top right bottom" of the pixels
 //                                             of that colour, or of any other with !RRGGBB;
 //                                             "0 -1 -1 -1 -1" when there are none
+//   ScreenProbe marks   SHOT X Y W H GAP      prints "left right" for each run of columns that hold
+//                                             a pixel other than the region's commonest colour,
+//                                             runs fewer than GAP columns apart counted as one
 //   ScreenProbe drawing SHOT X Y A T0 [W H]   checks the drawing area whose top-left is (X, Y),
 //                                             545 x 577 unless W x H is given (a window scaled
 //                                             to its desktop's DPI): exit 0 when the whole curve
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,7 @@ struct Point {
                  "usage: ScreenProbe pixel SHOT X Y\n"
                  "       ScreenProbe uniform SHOT X Y W H RRGGBB\n"
                  "       ScreenProbe extent SHOT X Y W H [!]RRGGBB\n"
+                 "       ScreenProbe marks SHOT X Y W H GAP\n"
                  "       ScreenProbe drawing SHOT X Y A T0 [W H]\n");
     std::exit(2);
 }
@@ -224,6 +229,36 @@ int main(int argc, char** argv)
             return 0;
         std::printf("%d of %d pixels are not %06x\n", area - count, area, colour);
         return 1;
+    }
+    if (command == "marks" && argc == 8) {
+        const QRect region = QRect(x, y, std::atoi(argv[5]), std::atoi(argv[6])).intersected(shot.rect());
+        const int gap = std::atoi(argv[7]);
+        std::map<QRgb, int> counts;
+        for (int j = region.top(); j <= region.bottom(); ++j)
+            for (int i = region.left(); i <= region.right(); ++i)
+                ++counts[At(shot, i, j)];
+        if (counts.empty())
+            return 0;
+        const QRgb background =
+            std::max_element(counts.begin(), counts.end(), [](auto& l, auto& r) { return l.second < r.second; })->first;
+        int start = -1, last = -1;
+        for (int i = region.left(); i <= region.right(); ++i) {
+            bool marked = false;
+            for (int j = region.top(); j <= region.bottom() && !marked; ++j)
+                marked = At(shot, i, j) != background;
+            if (!marked)
+                continue;
+            if (start >= 0 && i - last > gap) {
+                std::printf("%d %d\n", start - x, last - x);
+                start = -1;
+            }
+            if (start < 0)
+                start = i;
+            last = i;
+        }
+        if (start >= 0)
+            std::printf("%d %d\n", start - x, last - x);
+        return 0;
     }
     if (command == "drawing" && (argc == 7 || argc == 9)) {
         if (argc == 9) {

@@ -3,10 +3,13 @@
 # than the plain test server: other screen sizes and DPIs, a private fontconfig,
 # a platform theme. Reads the window back from screenshots as session.sh does.
 
-# start_display_sized WxH: the case's X server with a screen of that size.
+# start_display_sized WxH[xDEPTH]: the case's X server with a screen of that
+# size, 24 bits deep unless DEPTH says otherwise.
 start_display_sized() {
+  local screen=$1
+  [[ $screen == *x*x* ]] || screen+=x24
   exec {fd}>"$WORK/display"
-  Xvfb -displayfd "$fd" -noreset -screen 0 "$1x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$fd" -noreset -screen 0 "$screen" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   STARTED+=($!)
   exec {fd}>&-
   wait_until 10 "the X server" grep -q '^[0-9]\+$' "$WORK/display"

@@ -84,6 +84,14 @@ start_display() {
   export DISPLAY
 }
 
+# start_window_manager: openbox on the case's X server, without a session.
+start_window_manager() {
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  STARTED+=($!)
+  wait_until 10 "the window manager" wm_running
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 window_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 window_gone() { ! window_shown "$1"; }
 
@@ -99,9 +107,17 @@ start_program() {
   local caption
   caption=$(xdotool getwindowname "$WIN")
   [ "$caption" = "Bernoulliova lemniskáta" ] || fail "window caption is '$caption'"
-  eval "$(xdotool getwindowgeometry --shell "$WIN" | grep '^[XY]=')"
-  ORIGIN_X=$X ORIGIN_Y=$Y
+  client_origin
   wait_until "${START_SECONDS:-10}" "the keyboard focus in the main window" focus_on "$WIN"
+}
+
+# client_origin: ORIGIN_X, ORIGIN_Y of the main window's client area on the
+# screen. (xdotool counts a window manager's frame twice.)
+client_origin() {
+  local info
+  info=$(xwininfo -id "$WIN")
+  ORIGIN_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  ORIGIN_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
 }
 
 main_window_up() {

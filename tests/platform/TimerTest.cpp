@@ -2,6 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
@@ -44,6 +47,40 @@ TEST(Timer, NeverTicksMoreOftenThanRequested)
         const int counted = ticks - 1;  // after the first tick
         const qint64 elapsedUs = clock.nsecsElapsed() / 1000;
         EXPECT_LE(counted, elapsedUs / (1000 * qint64(interval)) + 1);
+    }
+}
+
+// A loop held up for 20 intervals gets one late tick for all of them, not a
+// burst that makes up the ones it missed. From the moment the loop is free
+// again, a stretch of L ms holds at most L / interval + 2 ticks: the late one,
+// and one for each interval that can end within the stretch. A source that
+// made the missed ticks up would bring about twenty at once.
+TEST(Timer, LateTicksAreNotMadeUp)
+{
+    for (const unsigned interval : {1u, 4u}) {
+        SCOPED_TRACE(interval);
+        TTimer timer(nullptr);
+        timer.SetInterval(interval);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 freed = -1;  // ns on the clock: the held-up tick has returned
+        std::vector<qint64> later;  // ns on the clock of each tick after it
+        int ticks = 0;
+        timer.SetOnTimer([&](TObject*) {
+            if (freed >= 0) {
+                later.push_back(clock.nsecsElapsed());
+            } else if (++ticks == 5) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20 * interval));
+                freed = clock.nsecsElapsed();
+            }
+        });
+        ASSERT_TRUE(WaitUntil([&] { return later.size() >= 10; }, 30000));
+        const qint64 intervalNs = qint64(interval) * 1000000;
+        for (std::size_t i = 0; i < later.size(); ++i) {
+            SCOPED_TRACE(testing::Message()
+                         << "tick " << i + 1 << " after the hold-up, " << (later[i] - freed) / 1000 << " us after it");
+            EXPECT_LE(qint64(i + 1), (later[i] - freed) / intervalNs + 2);
+        }
     }
 }
 

@@ -31,8 +31,16 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The box's own title bar, where it draws one: its close button.
+    QRect CloseButton() const;
+
+    bool ownTitleBar_ = false;
+    bool closePressed_ = false;
     bool closedItself_ = false;
     std::optional<FocusRecord::Scope> focusScope_;
 };

@@ -5,7 +5,7 @@
 
 #include "platform/TControl.h"
 
-class QAbstractNativeEventFilter;
+class OutsideDestruction;
 class QObject;
 class QScrollArea;
 class TForm;
@@ -34,7 +34,7 @@ public:
     static void CloseRequested(TForm& form);
 
     QScrollArea* scroll = nullptr;
-    std::unique_ptr<QAbstractNativeEventFilter> outsideDestruction;
+    std::unique_ptr<OutsideDestruction> outsideDestruction;
 };
 
 class NativeApplication {

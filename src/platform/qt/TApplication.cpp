@@ -2,11 +2,17 @@
 
 #include <fpu_control.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -20,7 +26,10 @@
 
 namespace {
 
-// Installed once the user has agreed to end the session.
+// The session's end reaches the program as a request to quit (the session
+// manager's Die). The program then ends, with exit code 0 and without a
+// question: the session is going either way, and where the user was to be
+// asked, that has happened before (QueryEndSession).
 class SessionEnd final : public QObject {
 public:
     explicit SessionEnd(TApplication& app) : app_(app) {}
@@ -57,6 +66,12 @@ TApplication::TApplication(std::u16string_view exePath)
     font.setFamily(UiFamily());
     font.setPixelSize(11);
     QApplication::setFont(font);
+    // Without any font Qt draws every character as a box, and says nothing.
+    if (QFontDatabase::families().isEmpty() || !QFontMetrics(WindowFont(11)).inFont(QLatin1Char('a'))) {
+        std::fprintf(stderr, "%s: no usable font is installed: every text will show as empty boxes\n",
+                     ToQString(title_).toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
 
     // Log-off or shut-down: the same question as any other close, and a
     // desktop that restores sessions does not start the program again.
@@ -69,6 +84,8 @@ TApplication::TApplication(std::u16string_view exePath)
                      });
     QObject::connect(qApp, &QGuiApplication::saveStateRequest, native_->session.get(),
                      [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
+    native_->sessionEnd = std::make_unique<SessionEnd>(*this);
+    qApp->installEventFilter(native_->sessionEnd.get());
 }
 
 TApplication::~TApplication()
@@ -106,19 +123,7 @@ void TApplication::MainWindowLost()
     QCoreApplication::exit(1);
 }
 
-bool TApplication::QueryEndSession()
-{
-    const bool consent = !mainForm_ || mainForm_->CloseQuery();
-    if (!consent)
-        native_->sessionEnd.reset();
-    else if (!native_->sessionEnd) {
-        // The session's end reaches the program as a request to quit, which
-        // would close, and so ask about, every window once more.
-        native_->sessionEnd = std::make_unique<SessionEnd>(*this);
-        qApp->installEventFilter(native_->sessionEnd.get());
-    }
-    return consent;
-}
+bool TApplication::QueryEndSession() { return !mainForm_ || mainForm_->CloseQuery(); }
 
 void TApplication::HandleException(const std::exception& error)
 {
@@ -144,6 +149,106 @@ void ShowApplicationError(const std::exception& error, const QString& module)
     box.exec();
 }
 
+// "title: text" on stderr, one line.
+void Say(const QString& title, const QString& text)
+{
+    std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+// What stands in the way of a window, going by what Qt was asked for and by
+// its list of the window systems it has (the tail of its fatal message).
+QStringList MissingWindowSystem(const QString& fatal)
+{
+    const QLatin1String listed("Available platform plugins are:");
+    QStringList available;
+    if (const qsizetype at = fatal.indexOf(listed); at >= 0) {
+        for (const QString& name : fatal.mid(at + listed.size()).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            available << name.trimmed().remove(QLatin1Char('.'));
+    }
+    const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
+    QStringList askedNames;  // "wayland;xcb", each name possibly with ":options"
+    for (const QString& entry : asked.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        askedNames << entry.section(QLatin1Char(':'), 0, 0);
+    const auto isAvailable = [&](const QString& name) { return available.contains(name); };
+    if (!askedNames.isEmpty() && !available.isEmpty() &&
+        std::none_of(askedNames.begin(), askedNames.end(), isAvailable))
+        return {QStringLiteral("cannot open a window: there is no window system \"%1\" (QT_QPA_PLATFORM)").arg(asked),
+                QStringLiteral("the window systems there are: %1").arg(available.join(QLatin1String(", ")))};
+
+    const QString x = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (askedNames.isEmpty() && x.isEmpty() && wayland.isEmpty())
+        return {
+            QStringLiteral("cannot open a window: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)")};
+    if (!askedNames.isEmpty() && askedNames.first().startsWith(QLatin1String("wayland")))
+        return {QStringLiteral("cannot open a window: no Wayland compositor answers at \"%1\"")
+                    .arg(wayland.isEmpty() ? QStringLiteral("wayland-0") : wayland)};
+    if (x.isEmpty())
+        return {QStringLiteral("cannot open a window: no X display is set (DISPLAY)")};
+    return {QStringLiteral("cannot open a window: the X display \"%1\" cannot be opened").arg(x)};
+}
+
+// Qt reports a window system it cannot open with a fatal message, which
+// aborts the process with advice to reinstall it. While Qt's application
+// object is made, its messages are held back: on a fatal one the program
+// says in its own words what is missing and ends with exit code 1; otherwise
+// they go out as usual once the display is known to be usable.
+class StartupMessages {
+public:
+    explicit StartupMessages(QString title) : title_(std::move(title))
+    {
+        active_ = this;
+        previous_ = qInstallMessageHandler(Hold);
+    }
+    ~StartupMessages() { Release(false); }
+    StartupMessages(const StartupMessages&) = delete;
+    StartupMessages& operator=(const StartupMessages&) = delete;
+
+    void Release(bool replay)
+    {
+        if (active_ != this)
+            return;
+        qInstallMessageHandler(previous_);
+        active_ = nullptr;
+        if (replay)
+            for (const Held& m : held_)
+                previous_(m.type, QMessageLogContext(m.file, m.line, m.function, m.category), m.text);
+        held_.clear();
+    }
+
+private:
+    struct Held {
+        QtMsgType type;
+        const char* file;
+        int line;
+        const char* function;
+        const char* category;
+        QString text;
+    };
+
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        StartupMessages& self = *active_;
+        if (type != QtFatalMsg) {
+            self.held_.push_back({type, context.file, context.line, context.function, context.category, text});
+            return;
+        }
+        for (const QString& line : MissingWindowSystem(text))
+            Say(self.title_, line);
+        std::_Exit(1);
+    }
+
+    static inline StartupMessages* active_ = nullptr;
+    QString title_;
+    QtMessageHandler previous_ = nullptr;
+    std::vector<Held> held_;
+};
+
+// Qt draws on 15 bits per pixel and more; on a display of 256 colours it
+// cannot draw a window at all.
+constexpr int LeastDepth = 15;
+
 }  // namespace
 
 int RunApplication(int argc, char* argv[], const std::function<void()>& body)
@@ -156,7 +261,17 @@ int RunApplication(int argc, char* argv[], const std::function<void()>& body)
     // Nothing is taken from the command line: Qt sees only the program name.
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    const QString name = ToQString(DefaultTitle(FromQString(QString::fromLocal8Bit(argc > 0 ? argv[0] : ""))));
+    StartupMessages startup(name);
     QApplication qt(qtArgc, qtArgv);
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < LeastDepth) {
+        Say(name,
+            QStringLiteral("cannot open a window: the display has only %1 bits per pixel, and at least %2 are needed")
+                .arg(screen->depth())
+                .arg(LeastDepth));
+        return 1;
+    }
+    startup.Release(true);
     const QString exePath = QCoreApplication::applicationFilePath();
 
     int exitCode = 0;

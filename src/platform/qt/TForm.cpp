@@ -1,6 +1,5 @@
 #include "platform/TForm.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -12,27 +11,79 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <vector>
-
-#if __has_include(<xcb/xcb.h>)
-#include <xcb/xcb.h>
-#define LEMNISKATA_XCB 1
-#endif
 
 #include "common/FocusRecord.h"
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "qt/Native.h"
+#include "qt/OutsideDestruction.h"
 #include "qt/QtAccess.h"
 #include "qt/QtString.h"
 
 namespace {
+
+// The work area (the screen less its panels) of the screen a frame is on.
+QRect WorkArea(const QRect& frame)
+{
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The frame moved into `work` on each axis where it fits, and cut to it where
+// it does not.
+QRect Within(QRect frame, const QRect& work)
+{
+    if (frame.width() > work.width()) {
+        frame.setLeft(work.left());
+        frame.setWidth(work.width());
+    } else if (frame.left() < work.left()) {
+        frame.moveLeft(work.left());
+    } else if (frame.right() > work.right()) {
+        frame.moveRight(work.right());
+    }
+    if (frame.height() > work.height()) {
+        frame.setTop(work.top());
+        frame.setHeight(work.height());
+    } else if (frame.top() < work.top()) {
+        frame.moveTop(work.top());
+    } else if (frame.bottom() > work.bottom()) {
+        frame.moveBottom(work.bottom());
+    }
+    return frame;
+}
+
+// Puts the window's frame where `frame` says, or as near as the work area of
+// its screen allows; a frame larger than that is cut to it, and the client,
+// of `client` size within `frame`, becomes smaller by as much and scrolls.
+// Whether it was cut.
+bool PlaceWithinWorkArea(QWidget& window, const QRect& frame, QSize client)
+{
+    QRect placed = frame;
+    if (const QRect work = WorkArea(frame); !work.isEmpty())
+        placed = Within(frame, work);
+    window.resize(client - (frame.size() - placed.size()));
+    window.move(placed.topLeft());
+    return placed.size() != frame.size();
+}
 
 // The window itself: activation and the window manager's close reach the
 // form from here.
 class FormWindow final : public QWidget {
 public:
     explicit FormWindow(TForm& form) : form_(form) {}
+
+    // Places the window's frame at `frame`, with `margins` between it and the
+    // client, within the work area.
+    void Place(const QRect& frame, const QMargins& margins)
+    {
+        const QSize client = frame.marginsRemoved(margins).size();
+        cut_ = PlaceWithinWorkArea(*this, frame, client);
+        asked_ = QRect(frame.topLeft(), client);
+    }
 
 protected:
     bool event(QEvent* event) override
@@ -41,6 +92,12 @@ protected:
         // the focus: an activation then is a late echo of an earlier request.
         if (event->type() == QEvent::WindowActivate && !QApplication::activeModalWidget())
             NativeForm::Activated(form_);
+        // By its first activation the window manager has put its frame
+        // around the window, which may differ from the one allowed for.
+        if (event->type() == QEvent::WindowActivate && asked_) {
+            FitFrame();
+            asked_.reset();
+        }
         return QWidget::event(event);
     }
 
@@ -53,7 +110,23 @@ protected:
     }
 
 private:
+    // With the real frame known, a window that was cut is placed again, to
+    // the exact edges of the work area, and so is one whose frame does not
+    // lie within it. Any other stays where it is.
+    void FitFrame()
+    {
+        const QRect frame = frameGeometry();
+        const QRect client = geometry();
+        if (!cut_ && WorkArea(frame).contains(frame))
+            return;
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                               frame.bottom() - client.bottom());
+        PlaceWithinWorkArea(*this, QRect(asked_->topLeft(), asked_->size().grownBy(margins)), asked_->size());
+    }
+
     TForm& form_;
+    std::optional<QRect> asked_;  // frame position and client size, until the frame is known
+    bool cut_ = false;
 };
 
 // To a screen reader the window is a frame named by its caption, minimised
@@ -76,35 +149,6 @@ QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObjec
         return new FormAccessible(window);
     return nullptr;
 }
-
-#ifdef LEMNISKATA_XCB
-// Another X client may destroy the window (XDestroyWindow, as
-// `xdotool windowclose` does). Qt carries on as if it were still there, and
-// the program would go on running with no window at all.
-class OutsideDestruction final : public QAbstractNativeEventFilter {
-public:
-    explicit OutsideDestruction(TForm& form) : form_(form) { qApp->installNativeEventFilter(this); }
-    ~OutsideDestruction() override { qApp->removeNativeEventFilter(this); }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
-            return false;
-        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-        const QWidget* window = QtWidget(form_);
-        if (!window->testAttribute(Qt::WA_WState_Created) || destroyed->window != window->internalWinId())
-            return false;
-        form_.DestroyedFromOutside();
-        return true;
-    }
-
-private:
-    TForm& form_;
-};
-#endif
 
 }  // namespace
 
@@ -129,10 +173,7 @@ NativeForm::NativeForm(TForm& form) : NativeControl(new FormWindow(form))
     client->resize(0, 0);
     scroll->setWidget(client);
     layout->addWidget(scroll);
-#ifdef LEMNISKATA_XCB
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        outsideDestruction = std::make_unique<OutsideDestruction>(form);
-#endif
+    outsideDestruction = std::make_unique<OutsideDestruction>(*widget, [&form] { form.DestroyedFromOutside(); });
 }
 
 NativeForm::~NativeForm() = default;
@@ -181,8 +222,14 @@ void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, outerWidth, outerHeight);
-    native_->widget->move(desktop.x() + std::max((desktop.width() - outerWidth) / 2, 0),
-                          desktop.y() + std::max((desktop.height() - outerHeight) / 2, 0));
+    QWidget& window = *native_->widget;
+    const QRect frame(desktop.x() + std::max((desktop.width() - outerWidth) / 2, 0),
+                      desktop.y() + std::max((desktop.height() - outerHeight) / 2, 0), outerWidth, outerHeight);
+    // The frame allowed for until the real one is known: a border of equal
+    // width on three sides, the rest of the height for the caption.
+    const int border = (outerWidth - window.width()) / 2;
+    static_cast<FormWindow&>(window).Place(
+        frame, QMargins(border, outerHeight - window.height() - border, outerWidth - window.width() - border, border));
 }
 
 void TForm::SetIcon(const char* const* xpm) { native_->widget->setWindowIcon(QIcon(QPixmap(xpm))); }

@@ -3,13 +3,13 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <climits>
 
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
+#include "qt/LineEdit.h"
 #include "qt/Native.h"
 #include "qt/QtString.h"
 
@@ -120,19 +120,16 @@ TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new NativeControl(n
 
 void TGroupBox::SetCaption(std::u16string_view caption) { native_->View<QGroupBox>().setTitle(ToQString(caption)); }
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new NativeControl(new QLineEdit))
-{
-    native_->View<QLineEdit>().setMaxLength(INT_MAX);
-}
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new NativeControl(new LineEdit)) {}
 
-String TEdit::Text() const { return FromQString(native_->View<QLineEdit>().text()); }
+String TEdit::Text() const { return FromQString(native_->View<LineEdit>().text()); }
 
 void TEdit::SetText(std::u16string_view text)
 {
-    QLineEdit* edit = &native_->View<QLineEdit>();
+    LineEdit& edit = native_->View<LineEdit>();
     const QString value = ToQString(text);
-    if (value != edit->text())
-        edit->setText(value);
+    if (value != edit.text())
+        edit.setText(value);
 }
 
 TButton::TButton(TComponent* owner) : TWinControl(owner, new NativeControl(new PushButton))

@@ -211,9 +211,16 @@ void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
 {
     RECT desktop{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
-    const int left = desktop.left + std::max(int(desktop.right - desktop.left - outerWidth) / 2, 0);
-    const int top = desktop.top + std::max(int(desktop.bottom - desktop.top - outerHeight) / 2, 0);
-    SetWindowPos(native_->hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int areaWidth = desktop.right - desktop.left, areaHeight = desktop.bottom - desktop.top;
+    // A frame larger than the work area is cut to it; the client, smaller
+    // by as much, scrolls.
+    RECT frame;
+    GetWindowRect(native_->hwnd, &frame);
+    const int width = std::min(int(frame.right - frame.left), areaWidth);
+    const int height = std::min(int(frame.bottom - frame.top), areaHeight);
+    const int left = desktop.left + std::max((areaWidth - std::min(outerWidth, areaWidth)) / 2, 0);
+    const int top = desktop.top + std::max((areaHeight - std::min(outerHeight, areaHeight)) / 2, 0);
+    SetWindowPos(native_->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The picture is the program's icon resource, made from the same image.

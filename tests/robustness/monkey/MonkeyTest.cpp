@@ -17,7 +17,6 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QPointer>
 #include <bit>
 #include <cmath>
@@ -33,6 +32,7 @@
 #include "app/Unit1.h"
 #include "monkey/Readings.h"
 #include "platform/TApplication.h"
+#include "qt/LineEdit.h"
 #include "qt/QtAccess.h"
 
 namespace {
@@ -178,7 +178,7 @@ private:
         ADD_FAILURE() << what << "\nlast actions:\n" << trail;
     }
 
-    static QLineEdit* Line(TEdit* edit) { return static_cast<QLineEdit*>(QtWidget(edit)); }
+    static LineEdit* Line(TEdit* edit) { return static_cast<LineEdit*>(QtWidget(edit)); }
 
     // Each press of a button is judged against what its texts call for.
     void Wire()
