@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit suites, the
-# pure core under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# conversion fuzzers, and the real program under Xvfb.
+# Installs what is missing, builds, and runs every test: the core suites and
+# the tracer soak under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# conversion fuzzers, the unit suites and the real program under Xvfb, and
+# the Windows program cross-built and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +13,8 @@ scripts/ensure-packages.sh \
   clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind ccache \
   lintian man-db bsdextrautils locales \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
-  at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston
+  at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston \
+  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis
 
 echo "== Core suites and the tracer soak under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-san -G Ninja -DLEMNISKATA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
@@ -27,5 +29,14 @@ fi
 echo "== Build and all tests"
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DLEMNISKATA_BENCH=ON -DLEMNISKATA_WERROR=ON >/dev/null
 cmake --build build
-cd build
-ctest --output-on-failure -j2
+(cd build && ctest --output-on-failure -j2)
+
+echo "== The Windows program: cross-built, and tested under Wine"
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DLEMNISKATA_LINUX_BUILD="$PWD/build" -DLEMNISKATA_WERROR=ON >/dev/null
+cmake --build build-win
+# Wine's server and services start once, detached from ctest's output, and
+# end with the run.
+trap 'cmake/wine-run.sh "$PWD/build-win/wine" --stop' EXIT
+cmake/wine-run.sh "$PWD/build-win/wine" --boot
+(cd build-win && ctest --output-on-failure -j2)

@@ -255,3 +255,10 @@ expect_curve() {
   wait_until "$1" "the axes" axes_shown
   expect_curve_in "$AREA_X" "$AREA_Y" "$AREA_W" "$AREA_H" "$@"
 }
+
+# Another platform's program (the Windows one under Wine) brings helpers of
+# its own in place of some above.
+if [ -n "${E2E_PLATFORM_SESSION:-}" ]; then
+  # shellcheck source=/dev/null
+  source "$E2E_PLATFORM_SESSION"
+fi

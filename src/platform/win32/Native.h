@@ -1,0 +1,114 @@
+#pragma once
+// The Win32 side of the layer's controls, forms and application object.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Colors.h"
+#include "platform/TComponent.h"
+
+class TControl;
+class TForm;
+class TWinControl;
+
+// The layer's UTF-16 strings are Windows' wide strings.
+inline const wchar_t* Wide(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+inline std::wstring WideString(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
+inline String FromWide(std::wstring_view s) { return String(s.begin(), s.end()); }
+
+// A window's text as the layer's string.
+String WindowText(HWND window);
+
+// A control's window, and the window its children go into: the same one but
+// for a form, whose children sit on its scrolled client. The control is
+// found from its window through GWLP_USERDATA.
+class NativeControl {
+public:
+    explicit NativeControl(HWND window) : hwnd(window), client(window) {}
+    virtual ~NativeControl();
+    NativeControl(const NativeControl&) = delete;
+    NativeControl& operator=(const NativeControl&) = delete;
+
+    HWND hwnd;
+    HWND client;
+    HFONT font = nullptr;  // owned; null: the system's
+    bool ownTextColor = false;
+    TColor textColor = clWindowText;
+    // What a screen reader calls the control, where that is not its text.
+    String accessibleName;
+    String accessibleDescription;
+};
+
+// The control behind one of our windows, or nullptr.
+TControl* ControlOf(HWND window);
+// Makes `window` known as `control`'s.
+void Attach(HWND window, TControl* control);
+
+class NativeForm final : public NativeControl {
+public:
+    explicit NativeForm(TForm& form);
+    ~NativeForm() override;
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Moves the focus one step along the tab chain; back with `backward`.
+    void Tab(bool backward);
+    // The client's size changed, or the extent of the controls: the scroll
+    // bars follow, and the client is moved to where they stand.
+    void UpdateScrolling();
+    void Scroll(int bar, int request);
+    // Puts the focus back where it was when the window was last active, or on
+    // the first control of the tab chain.
+    void RestoreFocus();
+
+    TForm& form;
+    std::vector<TWinControl*> tabChain;
+    HWND lastFocus = nullptr;
+    SIZE extent{0, 0};
+    POINT scrollPos{0, 0};
+    bool destroying = false;
+};
+
+class NativeApplication {
+public:
+    bool sessionEnding = false;  // the user agreed to end the session
+};
+
+// The window classes of the layer, registered once per process.
+namespace WindowClass {
+inline constexpr wchar_t Form[] = L"LemniskataForm";
+inline constexpr wchar_t Client[] = L"LemniskataClient";  // a form's scrolled client, a group's inside
+inline constexpr wchar_t Image[] = L"LemniskataImage";
+inline constexpr wchar_t Box[] = L"LemniskataBox";
+inline constexpr wchar_t Parking[] = L"LemniskataParking";
+}  // namespace WindowClass
+
+void RegisterWindowClasses();
+// Where a control's window waits while it has no parent: a hidden top-level
+// window of the layer's own.
+HWND ParkingWindow();
+
+// Handles WM_COMMAND and WM_CTLCOLOR* for the windows that hold controls: a
+// form's client and a group box. Returns true when `result` is the answer.
+bool HandleChildNotification(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// Keys that the layer handles itself before a message is dispatched: in a
+// form Tab and Shift+Tab along its tab chain, Enter on a focused button; in a
+// box those of the box. Returns true when the message was used up.
+bool PreTranslateKey(const MSG& msg);
+
+// Takes and dispatches one message, the same way in the main loop and in a
+// box's modal loop. Returns false on WM_QUIT, which it leaves in `msg`.
+bool PumpMessage(MSG& msg);
+
+// The face of our windows: "MS Sans Serif", else a face with its widths
+// (Liberation Sans, Arimo, Nimbus Sans), else the system's message face.
+const std::wstring& UiFamily();
+// The window's font at `pixelHeight`, condensed to `stretch` percent of its
+// normal width when stretch is between 1 and 99.
+HFONT CreateWindowFont(int pixelHeight, int stretch = 0);
+
+// The brush of clBtnFace, the background of the window and its controls.
+HBRUSH ButtonFaceBrush();

@@ -1,0 +1,99 @@
+#include "platform/TControl.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/TStdCtrls.h"
+#include "win32/Native.h"
+
+TControl::~TControl()
+{
+    SetParent(nullptr);
+    if (native_ && native_->hwnd)
+        DestroyWindow(native_->hwnd);
+    delete native_;
+}
+
+void TControl::NativeSetParent()
+{
+    HWND window = native_->hwnd;
+    ::SetParent(window, parent_ ? parent_->Native()->client : ParkingWindow());
+    ShowWindow(window, visible_ && parent_ ? SW_SHOWNA : SW_HIDE);
+    // A control without a font of its own takes its new parent's.
+    ApplyFont();
+}
+
+void TControl::NativeSetBounds(int left, int top, int width, int height)
+{
+    SetWindowPos(native_->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TControl::NativeSetVisible() { ShowWindow(native_->hwnd, visible_ ? SW_SHOWNA : SW_HIDE); }
+
+namespace {
+
+// The window's rectangle in its parent's client coordinates; on the screen
+// for a top-level window.
+RECT PlacedRect(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    if (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)
+        MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+}  // namespace
+
+int TControl::Left() const { return PlacedRect(native_->hwnd).left; }
+int TControl::Top() const { return PlacedRect(native_->hwnd).top; }
+int TControl::Width() const
+{
+    const RECT r = PlacedRect(native_->hwnd);
+    return r.right - r.left;
+}
+int TControl::Height() const
+{
+    const RECT r = PlacedRect(native_->hwnd);
+    return r.bottom - r.top;
+}
+
+void TControl::Refresh() { RedrawWindow(native_->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
+
+void TControl::ApplyFont()
+{
+    // Windows hands no font down to child windows: a control without a height
+    // of its own takes the nearest one above it. Every face is the window's.
+    int height = fontHeight_;
+    for (const TControl* c = parent_; height == 0 && c; c = c->parent_)
+        height = c->fontHeight_;
+    const int pixels = Scaled(std::abs(height == 0 ? -11 : height));
+    HFONT font = CreateWindowFont(pixels, fontStretch_);
+    SendMessageW(native_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (native_->font)
+        DeleteObject(native_->font);
+    native_->font = font;
+    if (auto* container = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : container->Controls())
+            if (child->fontHeight_ == 0)
+                child->ApplyFont();
+    if (auto* label = dynamic_cast<TLabel*>(this))
+        label->AdjustSize();
+}
+
+void TControl::SetFontColor(TColor color)
+{
+    ownFontColor_ = true;
+    fontColor_ = color;
+    native_->ownTextColor = true;
+    native_->textColor = color;
+    InvalidateRect(native_->hwnd, nullptr, TRUE);
+}
+
+// Windows keeps the colour: nothing here replaces it.
+void TControl::KeepFontColor() {}
+
+void TWinControl::SetFocus() { ::SetFocus(native_->hwnd); }
+
+bool TWinControl::TabStop() const { return GetWindowLongW(native_->hwnd, GWL_STYLE) & WS_TABSTOP; }

@@ -1,0 +1,141 @@
+#include "platform/TStdCtrls.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/TApplication.h"
+#include "win32/Accessibility.h"
+#include "win32/Native.h"
+
+namespace {
+
+HWND MakeWindow(const wchar_t* className, DWORD style, DWORD exStyle = 0)
+{
+    return CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, ParkingWindow(),
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+// The size of one line of text in the window's font.
+SIZE TextSize(HWND window, HFONT font)
+{
+    const std::wstring text = WideString(WindowText(window));
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return {size.cx, metrics.tmHeight};
+}
+
+}  // namespace
+
+TLabel::TLabel(TComponent* owner) : TControl(owner, new NativeControl(MakeWindow(L"STATIC", SS_LEFT | SS_NOPREFIX)))
+{
+    Attach(native_->hwnd, this);
+}
+
+void TLabel::SetCaption(std::u16string_view caption)
+{
+    if (WindowText(native_->hwnd) == caption)
+        return;
+    SetWindowTextW(native_->hwnd, WideString(caption).c_str());
+    AdjustSize();
+}
+
+int TLabel::RoomRight() const
+{
+    int right = INT_MAX;
+    if (!Parent())
+        return right;
+    const int top = Top(), bottom = Top() + TextSize(native_->hwnd, native_->font).cy;
+    for (const TControl* c : Parent()->Controls())
+        if (c != this && c->Left() > Left() && c->Top() < bottom && top < c->Top() + c->Height())
+            right = std::min(right, c->Left());
+    return right;
+}
+
+void TLabel::AdjustSize()
+{
+    // Setting the stretch changes the font, which brings us here again.
+    if (adjusting_)
+        return;
+    adjusting_ = true;
+    const int room = RoomRight() == INT_MAX ? INT_MAX : RoomRight() - Left();
+    SetFontStretch(0);
+    if (TextSize(native_->hwnd, native_->font).cx > room) {
+        // The width does not always fall evenly with the stretch (a face may
+        // come in fixed sizes), so each step is measured.
+        for (int stretch = 99; stretch >= NarrowestStretch; --stretch) {
+            SetFontStretch(stretch);
+            if (TextSize(native_->hwnd, native_->font).cx <= room)
+                break;
+        }
+    }
+    const SIZE size = TextSize(native_->hwnd, native_->font);
+    if (size.cx != Width() || size.cy != Height()) {
+        SetWindowPos(native_->hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Changed();
+    }
+    adjusting_ = false;
+}
+
+void TLabel::SetFocusControl(TWinControl* control)
+{
+    if (!control)
+        return;
+    // A screen reader names a field by its prompt: explicitly where the
+    // system takes annotations, and by the standard rule everywhere, which
+    // takes the label just before the field in the z-order.
+    HWND field = control->Native()->hwnd;
+    SetWindowPos(field, native_->hwnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    control->Native()->accessibleName = WindowText(native_->hwnd);
+    AnnotateAccessible(field, control->Native()->accessibleName);
+}
+
+TGroupBox::TGroupBox(TComponent* owner)
+    : TWinControl(owner, new NativeControl(MakeWindow(WindowClass::Client, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)))
+{
+    Attach(native_->hwnd, this);
+}
+
+void TGroupBox::SetCaption(std::u16string_view caption)
+{
+    SetWindowTextW(native_->hwnd, WideString(caption).c_str());
+    InvalidateRect(native_->hwnd, nullptr, TRUE);
+}
+
+TEdit::TEdit(TComponent* owner)
+    : TWinControl(owner,
+                  new NativeControl(MakeWindow(L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)))
+{
+    Attach(native_->hwnd, this);
+    // No limit of its own: as long as the system allows.
+    SendMessageW(native_->hwnd, EM_SETLIMITTEXT, 0, 0);
+}
+
+String TEdit::Text() const { return WindowText(native_->hwnd); }
+
+void TEdit::SetText(std::u16string_view text)
+{
+    if (WindowText(native_->hwnd) != text)
+        SetWindowTextW(native_->hwnd, WideString(text).c_str());
+}
+
+TButton::TButton(TComponent* owner)
+    : TWinControl(owner, new NativeControl(MakeWindow(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON)))
+{
+    Attach(native_->hwnd, this);
+}
+
+void TButton::SetCaption(std::u16string_view caption) { SetWindowTextW(native_->hwnd, WideString(caption).c_str()); }
+
+void TButton::Click()
+{
+    if (OnClick)
+        Application->Call([this] { OnClick(this); });
+}

@@ -1,0 +1,444 @@
+// A form with the program's kinds of controls on real Win32 windows under
+// Wine: activation once, the tab chain and the keys, closing and the log-off
+// query, scrolling, the edit's length, the picture on the screen, the fonts
+// and the names a screen reader hears.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/FocusRecord.h"
+#include "platform/Dialogs.h"
+#include "platform/TApplication.h"
+#include "platform/TForm.h"
+#include "platform/TImage.h"
+#include "platform/TStdCtrls.h"
+#include "win32/Native.h"
+#include "win32/X87.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool PumpUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (Clock::now() > deadline)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (PreTranslateKey(msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return true;
+}
+
+// A window that notes when a message posted to it is taken: posted messages
+// are taken in order, so everything posted before it has been handled then.
+bool Flushed(bool reset = false)
+{
+    static bool flushed = false;
+    static HWND marker = [] {
+        WNDCLASSW c{};
+        c.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message == WM_APP)
+                flushed = true;
+            return DefWindowProcW(window, message, wParam, lParam);
+        };
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.lpszClassName = L"FlushMarker";
+        RegisterClassW(&c);
+        return CreateWindowW(L"FlushMarker", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    }();
+    if (reset) {
+        flushed = false;
+        PostMessageW(marker, WM_APP, 0, 0);
+    }
+    return flushed;
+}
+
+// Sends a key to the focused window and lets it be handled.
+void Press(UINT vk, bool shift = false)
+{
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(state);
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, vk, 1);
+    PostMessageW(focus, WM_KEYUP, vk, 1 | (1u << 30) | (1u << 31));
+    Flushed(true);
+    EXPECT_TRUE(PumpUntil([] { return Flushed(); }));
+    state[VK_SHIFT] = 0;
+    SetKeyboardState(state);
+}
+
+// COM for the accessibility interfaces, as the program's entry routine has it.
+class ComEnvironment final : public testing::Environment {
+public:
+    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    void TearDown() override { CoUninitialize(); }
+};
+const testing::Environment* const com = testing::AddGlobalTestEnvironment(new ComEnvironment);
+
+// The program's window in small: a group with the two fields, their prompts
+// and two buttons, a button outside it, and the drawing area.
+struct Window {
+    TApplication app{u"C:\\Apps\\lemniskata.exe"};
+    TForm* form = nullptr;
+    TImage* image;
+    TGroupBox* group;
+    TLabel* prompt1;
+    TLabel* prompt2;
+    TEdit* edit1;
+    TEdit* edit2;
+    TButton* ok;
+    TButton* fresh;
+    TButton* end;
+    int activations = 0;
+    std::vector<std::string> clicks;
+    bool consent = false;
+    int queries = 0;
+
+    template <class C> C* Make(TWinControl* parent, int left, int top, int width, int height)
+    {
+        auto* control = new C(form);
+        control->SetBounds(left, top, width, height);
+        control->SetParent(parent);
+        return control;
+    }
+
+    Window()
+    {
+        app.CreateForm(form);
+        form->SetCaption(u"Bernoulliova lemniskáta");
+        form->SetClientSize(987, 643);
+        form->CenterOnDesktop(995, 670);
+        image = Make<TImage>(form, 432, 40, 545, 577);
+        image->SetAccessibleText(u"Kreslicí plocha", u"Zde se kreslí křivka.");
+        group = Make<TGroupBox>(form, 40, 216, 353, 193);
+        group->SetFontHeight(-16);
+        group->SetCaption(u"Pohyb po Bernoulliově lemniskátě");
+        prompt1 = Make<TLabel>(group, 24, 32, 230, 16);
+        prompt1->SetFontHeight(-13);
+        prompt1->SetCaption(u"Zadejte horní hodnotu parametru  t [30] ");
+        prompt2 = Make<TLabel>(group, 24, 80, 108, 20);
+        prompt2->SetCaption(u"Zadejte a [200]");
+        edit1 = Make<TEdit>(group, 272, 32, 57, 28);
+        edit1->SetTabOrder(0);
+        ok = Make<TButton>(group, 256, 144, 75, 25);
+        ok->SetCaption(u"OK");
+        ok->SetTabOrder(1);
+        fresh = Make<TButton>(group, 24, 144, 129, 25);
+        fresh->SetCaption(u"Nové zadání");
+        fresh->SetTabOrder(2);
+        edit2 = Make<TEdit>(group, 272, 78, 57, 28);
+        edit2->SetTabOrder(3);
+        prompt1->SetFocusControl(edit1);
+        prompt2->SetFocusControl(edit2);
+        end = Make<TButton>(form, 296, 456, 97, 33);
+        end->SetCaption(u"Konec");
+        end->SetTabOrder(1);
+        for (auto [button, name] : {std::pair{ok, "OK"}, {fresh, "Nové zadání"}, {end, "Konec"}})
+            button->OnClick = [this, name = std::string(name)](TObject*) { clicks.push_back(name); };
+        form->OnActivate = [this](TObject*) {
+            ++activations;
+            edit1->SetFocus();
+        };
+        form->OnCloseQuery = [this](TObject*, bool& canClose) {
+            ++queries;
+            canClose = consent;
+        };
+    }
+
+    HWND Handle(const TControl* control) const { return control->Native()->hwnd; }
+
+    void ShowAndWait()
+    {
+        form->Show();
+        ASSERT_TRUE(PumpUntil([&] { return activations == 1 && GetFocus() == Handle(edit1); }));
+    }
+};
+
+TEST(Form, ActivatedOnceWhenItFirstGetsTheFocus)
+{
+    Window w;
+    w.ShowAndWait();
+    EXPECT_EQ(w.app.FocusedWindow().Current(), static_cast<const void*>(w.form->Native()));
+
+    // A box of ours comes and goes: no new activation, and the focus is back.
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+        wchar_t cls[64] = {};
+        GetClassNameW(GetActiveWindow(), cls, 64);
+        if (std::wstring(cls) == L"LemniskataBox") {
+            KillTimer(nullptr, id);
+            PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+        }
+    });
+    w.end->SetFocus();
+    EXPECT_EQ(MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0), mrNo);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == w.Handle(w.form); }));
+    EXPECT_EQ(GetFocus(), w.Handle(w.end));
+
+    // Another application's window takes the focus and gives it back.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    SetActiveWindow(other);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == other; }));
+    SetActiveWindow(w.Handle(w.form));
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == w.Handle(w.form); }));
+    DestroyWindow(other);
+    EXPECT_EQ(GetFocus(), w.Handle(w.end)) << "the focus returns to where it was";
+    EXPECT_EQ(w.activations, 1);
+}
+
+TEST(Form, TabWalksTheChainAndShiftTabBack)
+{
+    Window w;
+    w.ShowAndWait();
+    const std::vector<const TControl*> forward{w.ok, w.fresh, w.edit2, w.end, w.edit1};
+    for (const TControl* expected : forward) {
+        Press(VK_TAB);
+        EXPECT_EQ(GetFocus(), w.Handle(expected)) << expected->Name;
+    }
+    for (auto it = forward.rbegin() + 1; it != forward.rend(); ++it) {
+        Press(VK_TAB, true);
+        EXPECT_EQ(GetFocus(), w.Handle(*it));
+    }
+    Press(VK_TAB, true);
+    EXPECT_EQ(GetFocus(), w.Handle(w.edit1));
+    Press(VK_TAB, true);
+    EXPECT_EQ(GetFocus(), w.Handle(w.end)) << "Shift+Tab from the t field lands on Konec";
+}
+
+TEST(Form, EnterAndSpacePressAFocusedButtonAndDoNothingInAnEdit)
+{
+    Window w;
+    w.ShowAndWait();
+    w.edit1->SetText(u"30");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(w.clicks.empty());
+    EXPECT_EQ(w.edit1->Text(), u"30");
+
+    w.ok->SetFocus();
+    Press(VK_RETURN);
+    w.fresh->SetFocus();
+    Press(VK_SPACE);
+    const std::vector<std::string> clicks{"OK", "Nové zadání"};
+    EXPECT_TRUE(PumpUntil([&] { return w.clicks == clicks; }, 2000));
+    EXPECT_EQ(w.clicks, clicks);
+}
+
+TEST(Form, EditHasNoLimitOfItsOwn)
+{
+    Window w;
+    EXPECT_GE(SendMessageW(w.Handle(w.edit1), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+    // Longer than the 32,767 characters an edit takes by default.
+    const String longText(33000, u'7');
+    w.edit1->SetText(longText);
+    EXPECT_EQ(w.edit1->Text(), longText);
+}
+
+TEST(Form, CloseAndTheLogOffQueryGoThroughCloseQuery)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND window = w.Handle(w.form);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(w.queries, 1);
+    EXPECT_FALSE(w.app.Terminated());
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0) << "objects";
+    EXPECT_EQ(w.queries, 2);
+    EXPECT_FALSE(w.app.Terminated());
+
+    w.consent = true;
+    EXPECT_NE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+    EXPECT_FALSE(w.app.Terminated()) << "not before the session really ends";
+    SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(w.app.Terminated());
+    EXPECT_EQ(w.queries, 3);
+    MSG msg;
+    EXPECT_TRUE(PumpUntil([&] { return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0; }, 2000));
+    EXPECT_EQ(msg.wParam, 0u);
+
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(w.queries, 4);
+}
+
+TEST(Form, ScrollBarsWhereTheWindowIsSmallerThanTheControls)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND window = w.Handle(w.form);
+    auto bars = [window] {
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        return std::pair{bool(style & WS_HSCROLL), bool(style & WS_VSCROLL)};
+    };
+    EXPECT_EQ(bars(), std::pair(false, false));
+    w.form->SetClientSize(600, 643);
+    PumpUntil([] { return true; });
+    EXPECT_EQ(bars().first, true);
+    w.form->SetClientSize(500, 300);
+    EXPECT_EQ(bars(), std::pair(true, true));
+    // Without the drawing area the controls end at 393 x 489.
+    w.image->SetVisible(false);
+    w.form->SetClientSize(420, 520);
+    EXPECT_EQ(bars(), std::pair(false, false));
+    // A larger window, as maximised, moves and resizes nothing.
+    w.image->SetVisible(true);
+    w.form->SetClientSize(1200, 900);
+    EXPECT_EQ(bars(), std::pair(false, false));
+    EXPECT_EQ(w.image->Left(), 432);
+    EXPECT_EQ(w.image->Width(), 545);
+    EXPECT_EQ(w.end->Top(), 456);
+}
+
+COLORREF ScreenPixel(HWND window, int x, int y)
+{
+    HDC dc = GetDC(window);
+    const COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return pixel;
+}
+
+TEST(Image, ShowsTheBitmapUnscaledAndTheBackgroundBeforeIt)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND area = w.Handle(w.image);
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(area, 100, 100) == GetSysColor(COLOR_BTNFACE); }));
+
+    TCanvas& canvas = *w.image->Canvas();
+    EXPECT_EQ(w.image->Bitmap()->Width(), 545);
+    EXPECT_EQ(w.image->Bitmap()->Height(), 577);
+    canvas.Brush.Color = clBlack;
+    canvas.FillRect({0, 0, 10, 10});
+    canvas.Pen.Color = clYellow;
+    canvas.MoveTo(10, 288);
+    canvas.LineTo(535, 288);
+    canvas.Pen.Color = clRed;
+    canvas.MoveTo(544, 576);
+    canvas.LineTo(500, 576);
+    w.image->Refresh();
+    struct Probe {
+        int x, y;
+        COLORREF colour;
+    };
+    for (const Probe p : {Probe{0, 0, RGB(0, 0, 0)},
+                          {9, 9, RGB(0, 0, 0)},
+                          {10, 10, RGB(255, 255, 255)},
+                          {10, 288, RGB(255, 255, 0)},
+                          {534, 288, RGB(255, 255, 0)},
+                          {535, 288, RGB(255, 255, 255)},
+                          {544, 576, RGB(255, 0, 0)},
+                          {501, 576, RGB(255, 0, 0)},
+                          {500, 576, RGB(255, 255, 255)},
+                          {272, 100, RGB(255, 255, 255)}}) {
+        EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(area, p.x, p.y) == p.colour; }, 3000))
+            << p.x << "," << p.y << " is " << std::hex << ScreenPixel(area, p.x, p.y);
+    }
+}
+
+TEST(Image, ChangesReachTheScreenWithoutARefresh)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND area = w.Handle(w.image);
+    TCanvas& canvas = *w.image->Canvas();
+    canvas.Pen.Color = clBlack;
+    // The first change at once, the ones within the same frame at its end.
+    for (int i = 0; i < 20; ++i) {
+        canvas.MoveTo(100 + i, 50);
+        canvas.LineTo(100 + i, 60);
+    }
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(area, 100 + i, 55) == RGB(0, 0, 0); }, 3000)) << i;
+}
+
+TEST(Fonts, TheWindowsFaceAtTheHeightsGiven)
+{
+    Window w;
+    auto font = [&](const TControl* control) {
+        LOGFONTW logFont{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.Handle(control), WM_GETFONT, 0, 0)), sizeof logFont,
+                   &logFont);
+        return logFont;
+    };
+    for (const TControl* control : std::vector<const TControl*>{w.group, w.prompt1, w.prompt2, w.edit1, w.ok, w.end})
+        EXPECT_EQ(std::wstring(font(control).lfFaceName), UiFamily()) << control->Name;
+    EXPECT_EQ(font(w.group).lfHeight, -16);
+    EXPECT_EQ(font(w.prompt1).lfHeight, -13);
+    EXPECT_EQ(font(w.prompt2).lfHeight, -16) << "the group's";
+    EXPECT_EQ(font(w.edit1).lfHeight, -16) << "the group's";
+    EXPECT_EQ(font(w.end).lfHeight, -11) << "the window's";
+    std::printf("[ INFO ] the window's face: %ls\n", UiFamily().c_str());
+}
+
+TEST(Fonts, LabelsSizeThemselvesToTheirText)
+{
+    Window w;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w.Handle(w.prompt2), WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, L"Zadejte a [200]", 15, &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(w.prompt2->Width(), size.cx);
+    EXPECT_EQ(w.prompt2->Height(), metrics.tmHeight);
+    EXPECT_LE(w.prompt1->Left() + w.prompt1->Width(), w.edit1->Left()) << "condensed to fit its room, or not at all";
+}
+
+std::wstring AccessibleName(HWND window)
+{
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible))))
+        return L"(no object)";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring result = L"(no name)";
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
+        result = name;
+        SysFreeString(name);
+    }
+    accessible->Release();
+    return result;
+}
+
+TEST(Accessibility, PromptsNameTheirFieldsAndTheAreaIsNamed)
+{
+    Window w;
+    w.ShowAndWait();
+    EXPECT_EQ(AccessibleName(w.Handle(w.image)), L"Kreslicí plocha");
+    EXPECT_EQ(AccessibleName(w.Handle(w.edit1)), L"Zadejte horní hodnotu parametru  t [30] ");
+    EXPECT_EQ(AccessibleName(w.Handle(w.edit2)), L"Zadejte a [200]");
+}
+
+TEST(Entry, RunApplicationSetsExtendedPrecision)
+{
+    const unsigned short doublePrecision = 0x027F;
+    __asm__ volatile("fldcw %0" : : "m"(doublePrecision));
+    unsigned short seen = 0;
+    EXPECT_EQ(RunApplication(0, nullptr, [&] { seen = X87ControlWord(); }), 0);
+    EXPECT_EQ(seen, 0x037F);
+}
+
+}  // namespace

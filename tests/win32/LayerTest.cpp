@@ -1,0 +1,309 @@
+// The Win32 side of the desktop layer on real windows under Wine: the timer,
+// the boxes and their keys, the form's activation, tab chain, keys and
+// scrolling, the edit's length, the image on the screen, the fonts.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/FocusRecord.h"
+#include "common/Pacing.h"
+#include "platform/Dialogs.h"
+#include "platform/TApplication.h"
+#include "platform/TForm.h"
+#include "platform/TImage.h"
+#include "platform/TStdCtrls.h"
+#include "platform/TTimer.h"
+#include "rtl/SysUtils.h"
+#include "win32/Native.h"
+#include "win32/SystemTimer.h"
+#include "win32/X87.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the thread's messages until `done` holds or `ms` pass.
+bool PumpUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (Clock::now() > deadline)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (PreTranslateKey(msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return true;
+}
+
+// One key press as Windows delivers it to the focused window: the key-down,
+// and for a character key its character.
+struct Key {
+    UINT vk;
+    bool alt = false;
+};
+
+void PostKey(HWND window, Key key)
+{
+    const UINT down = key.alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    const LPARAM altBit = key.alt ? (1 << 29) : 0;
+    PostMessageW(window, down, key.vk, 1 | altBit);
+    if (key.vk == VK_SPACE)
+        PostMessageW(window, WM_KEYUP, key.vk, 1 | (1u << 30) | (1u << 31));
+}
+
+// While a box is open, sends it `keys`, one for each turn of its loop, to the
+// window that has the focus at that moment, and records what the box showed.
+struct BoxDriver {
+    std::vector<Key> keys;
+    std::vector<std::wstring> texts;  // caption, then the texts of its children
+    HWND box = nullptr;
+    HWND owner = nullptr;
+    bool ownerDisabled = false;
+    const void* recorded = nullptr;  // the focused-window record while open
+    std::size_t next = 0;
+
+    static BoxDriver*& Current()
+    {
+        static BoxDriver* current = nullptr;
+        return current;
+    }
+
+    static void CALLBACK Step(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        BoxDriver& d = *Current();
+        HWND active = GetActiveWindow();
+        wchar_t cls[64] = {};
+        GetClassNameW(active, cls, 64);
+        if (std::wstring(cls) != L"LemniskataBox")
+            return;  // not open yet
+        if (!d.box) {
+            d.box = active;
+            d.owner = GetWindow(active, GW_OWNER);
+            d.ownerDisabled = d.owner && !IsWindowEnabled(d.owner);
+            d.recorded = Application ? Application->FocusedWindow().Current() : nullptr;
+            d.texts.push_back(WideString(WindowText(active)));
+            for (HWND c = GetWindow(active, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                if (GetWindowTextLengthW(c) > 0)
+                    d.texts.push_back(WideString(WindowText(c)));
+        }
+        if (d.next < d.keys.size())
+            PostKey(GetFocus(), d.keys[d.next++]);
+        else
+            KillTimer(nullptr, id);
+    }
+
+    void Start()
+    {
+        Current() = this;
+        SetTimer(nullptr, 0, 1, Step);
+    }
+};
+
+struct BoxCase {
+    const char* name;
+    std::vector<Key> keys;
+    int result;
+};
+
+class ConfirmationKeys : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(ConfirmationKeys, GiveTheirResult)
+{
+    TApplication app(u"C:\\Apps\\CURVE.EXE");
+    BoxDriver driver{GetParam().keys, {}};
+    driver.Start();
+    EXPECT_EQ(MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0), GetParam().result);
+    const std::vector<std::wstring> shown{L"Confirm", L"Opravdu chcete skončit?", L"&Yes", L"&No"};
+    EXPECT_EQ(driver.texts, shown);
+    EXPECT_EQ(driver.recorded, driver.box) << "the record names the box while it is open";
+    EXPECT_EQ(app.FocusedWindow().Current(), nullptr) << "and what it named before afterwards";
+}
+
+INSTANTIATE_TEST_SUITE_P(Box, ConfirmationKeys,
+                         testing::Values(BoxCase{"Enter", {{VK_RETURN}}, mrYes}, BoxCase{"Space", {{VK_SPACE}}, mrYes},
+                                         BoxCase{"Escape", {{VK_ESCAPE}}, mrNo}, BoxCase{"Y", {{'Y'}}, mrYes},
+                                         BoxCase{"N", {{'N'}}, mrNo}, BoxCase{"AltY", {{'Y', true}}, mrYes},
+                                         BoxCase{"AltN", {{'N', true}}, mrNo},
+                                         BoxCase{"TabEnter", {{VK_TAB}, {VK_RETURN}}, mrNo},
+                                         BoxCase{"TabSpace", {{VK_TAB}, {VK_SPACE}}, mrNo},
+                                         BoxCase{"RightEnter", {{VK_RIGHT}, {VK_RETURN}}, mrNo},
+                                         BoxCase{"RightLeftEnter", {{VK_RIGHT}, {VK_LEFT}, {VK_RETURN}}, mrYes},
+                                         BoxCase{"DownUpEnter", {{VK_DOWN}, {VK_UP}, {VK_RETURN}}, mrYes},
+                                         BoxCase{"AltF4", {{VK_F4, true}}, mrCancel}),
+                         [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+TEST(Box, MessageIsCaptionedWithTheTitleAndOwnedByTheActiveWindow)
+{
+    TApplication app(u"C:\\Apps\\CURVE.EXE");
+    TForm form(&app);
+    form.Show();
+    HWND window = form.Native()->hwnd;
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == window; }));
+    for (const Key key : {Key{VK_RETURN}, Key{VK_ESCAPE}}) {
+        BoxDriver driver{{key}, {}};
+        driver.Start();
+        ShowMessage(u"t musí být číslo.");
+        const std::vector<std::wstring> shown{L"Curve", L"t musí být číslo.", L"OK"};
+        EXPECT_EQ(driver.texts, shown);
+        EXPECT_EQ(driver.owner, window);
+        EXPECT_TRUE(driver.ownerDisabled);
+        EXPECT_TRUE(IsWindowEnabled(window));
+        EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window; }));
+    }
+}
+
+TEST(Box, ErrorOfAHandlerIsShownAndTheLoopGoesOn)
+{
+    TApplication app(u"C:\\Apps\\curve.exe");
+    BoxDriver driver{{{VK_RETURN}}, {}};
+    driver.Start();
+    app.Call([] { throw EOverflow(); });
+    const std::vector<std::wstring> shown{L"curve", L"Floating point overflow.", L"OK"};
+    EXPECT_EQ(driver.texts, shown);
+}
+
+// ---------------------------------------------------------------------------
+// The timer.
+
+// Counts ticks; each tick counts as drawing unless told otherwise, so that
+// the source keeps its interval.
+struct TickCounter {
+    Pacing pacing;
+    bool draws = true;
+    int ticks = 0;
+    DWORD thread = 0;
+    Clock::time_point last;
+    std::function<void()> Tick()
+    {
+        return [this] {
+            if (draws)
+                pacing.NoteDrawing();
+            ++ticks;
+            thread = GetCurrentThreadId();
+            last = Clock::now();
+        };
+    }
+};
+
+class Timer : public testing::TestWithParam<WaitableTimerKind> {};
+
+TEST_P(Timer, TicksOnItsThreadNeverMoreOftenThanWholeIntervals)
+{
+    TickCounter counter;
+    constexpr unsigned Interval = 5;
+    const auto opened = Clock::now();
+    auto source = OpenWaitableTimerSource(GetParam(), Interval, counter.Tick(), &counter.pacing);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->Pace(), Interval);
+    ASSERT_TRUE(PumpUntil([&] { return counter.ticks >= 40; }));
+    EXPECT_EQ(counter.thread, GetCurrentThreadId());
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(counter.last - opened).count();
+    // A tick stands for a whole interval that has passed, give or take the
+    // clocks' own granularity.
+    EXPECT_GE(elapsed + 1000, std::int64_t(counter.ticks) * Interval * 1000);
+}
+
+TEST_P(Timer, LateTickComesOnceMissedOnesAreNotMadeUp)
+{
+    TickCounter counter;
+    auto source = OpenWaitableTimerSource(GetParam(), 10, counter.Tick(), &counter.pacing);
+    ASSERT_TRUE(source);
+    ASSERT_TRUE(PumpUntil([&] { return counter.ticks >= 1; }));
+    // The thread is busy for twenty intervals; whatever expired meanwhile is
+    // one tick waiting.
+    Sleep(200);
+    const int before = counter.ticks;
+    const auto drainStart = Clock::now();
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    const auto drainMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - drainStart).count();
+    // The one waiting, and any that fell due while the queue was emptied;
+    // twenty made up would come here in a burst.
+    EXPECT_GE(counter.ticks - before, 1);
+    EXPECT_LE(counter.ticks - before, 2 + drainMs / 10);
+}
+
+TEST_P(Timer, QuietTicksArePacedDownAndDrawingBringsTheIntervalBack)
+{
+    TickCounter counter;
+    counter.draws = false;
+    auto source = OpenWaitableTimerSource(GetParam(), 1, counter.Tick(), &counter.pacing);
+    ASSERT_TRUE(source);
+    ASSERT_TRUE(PumpUntil([&] { return counter.ticks >= int(TimerSource::QuietTicksBeforeIdle); }));
+    EXPECT_EQ(source->Pace(), TimerSource::IdlePaceMs);
+    counter.pacing.NoteDrawing();
+    EXPECT_EQ(source->Pace(), 1u);
+}
+
+TEST_P(Timer, TicksGoOnInsideABox)
+{
+    TApplication app(u"C:\\lemniskata.exe");
+    Pacing pacing;
+    int inBox = 0;
+    // Twenty ticks inside the box, then the tick itself answers it.
+    auto source = OpenWaitableTimerSource(
+        GetParam(), 1,
+        [&] {
+            pacing.NoteDrawing();
+            wchar_t cls[64] = {};
+            GetClassNameW(GetActiveWindow(), cls, 64);
+            if (std::wstring(cls) == L"LemniskataBox" && ++inBox == 20)
+                PostKey(GetFocus(), {VK_ESCAPE});
+        },
+        &pacing);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0), mrNo);
+    EXPECT_GE(inBox, 20);
+}
+
+TEST(Timer, RefusedTimerStopsTheWindowBeingBuilt)
+{
+    TApplication app(u"C:\\lemniskata.exe");
+    const TimerSourceFactory before =
+        SetTimerSourceFactory([](unsigned, std::function<void()>, Pacing*) { return std::unique_ptr<TimerSource>(); });
+    TTimer timer(&app);
+    timer.SetInterval(1);
+    try {
+        timer.SetOnTimer([](TObject*) {});
+        ADD_FAILURE() << "no error";
+    } catch (const EOutOfResources& error) {
+        EXPECT_STREQ(error.what(), "Not enough timers available");
+    }
+    SetTimerSourceFactory(before);
+}
+
+TEST(Timer, SystemSourceTicksTheTimerOnTheGuiThread)
+{
+    TApplication app(u"C:\\lemniskata.exe");
+    TTimer timer(&app);
+    timer.SetInterval(1);
+    int ticks = 0;
+    DWORD thread = 0;
+    timer.SetOnTimer([&](TObject*) {
+        ++ticks;
+        thread = GetCurrentThreadId();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return ticks >= 10; }));
+    EXPECT_EQ(thread, GetCurrentThreadId());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Timer, testing::Values(WaitableTimerKind::HighResolution, WaitableTimerKind::Periodic),
+                         [](const testing::TestParamInfo<WaitableTimerKind>& info) {
+                             return info.param == WaitableTimerKind::HighResolution ? "HighResolution" : "Periodic";
+                         });
+
+}  // namespace
