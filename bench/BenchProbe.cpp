@@ -20,6 +20,11 @@
 #include <string>
 #include <thread>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_CALLGRIND 1
+#endif
+
 namespace {
 
 constexpr int BucketCount = 51;  // 0.1 ms each; the last one holds the rest
@@ -126,7 +131,9 @@ void AnswerMarks()
 
 // Notes the first paint event, whichever widget of the window it reaches
 // (an opaque child may cover the whole window), and the moment the event
-// loop is free again, by which time the window has been flushed.
+// loop is free again, by which time the window has been flushed. Under
+// callgrind that moment also writes the instructions counted since exec
+// (a dump named "first paint"); natively the request costs nothing.
 class PaintWatcher final : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -136,6 +143,9 @@ protected:
         const std::int64_t begin = Now(CLOCK_MONOTONIC);
         qApp->removeEventFilter(this);
         QTimer::singleShot(0, this, [this, begin] {
+#ifdef BENCH_CALLGRIND
+            CALLGRIND_DUMP_STATS_AT("first paint");
+#endif
             WriteLine(State().fd, "paint " + std::to_string(begin) + " " + std::to_string(Now(CLOCK_MONOTONIC)));
             deleteLater();
         });

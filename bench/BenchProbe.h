@@ -3,7 +3,10 @@
 // Counters for the whole-program measurements, written as text lines to the
 // file named by $LEMNISKATA_BENCH_OUT (standard error without it):
 //   start T0 ENTRY           T0 from bench_launch (0 if none), ENTRY = static init
-//   paint BEGIN DONE         first paint event of a window, and its end
+//   paint BEGIN DONE         first paint event of a window, and the moment
+//                            it has been flushed (under callgrind a dump of
+//                            the instructions so far, "first paint", is
+//                            written just before this line)
 //   mark N NOW TICKS DRAWN CPU MAXRSS H0..H50
 //                            on the N-th SIGUSR1: ticks so far, those that
 //                            drew, process CPU time, ru_maxrss (KiB), and the
