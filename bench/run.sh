@@ -5,8 +5,8 @@
 #
 # Builds the bench programs in build-dir if needed, starts a private Xvfb on
 # a free display and, for the program (lemniskata_bench: the real program
-# with counted ticks) and the baseline (lemniskata_baseline: a plain Qt window
-# with a plain 1 ms QTimer drawing the same segments), measures
+# with counted ticks) and the baseline (lemniskata_baseline: the same window
+# in plain Qt, with a plain 1 ms QTimer drawing the same segments), measures
 #   - ticks delivered per second while the curve is drawn, / 1000 requested;
 #   - CPU time of the whole process per drawing tick (tracer and repaint);
 #   - CPU use while idle with the gate closed, % of one core;
@@ -124,18 +124,13 @@ finish() {
     forget "$pid"
 }
 
-# Types the two numbers and moves the focus to OK, from the t field.
-enter_program() {
+# Types the two numbers and moves the focus to OK, from the t field. Both
+# windows have the same tab order: t, OK, "Nové zadání", a, "Konec".
+enter_numbers() {
     xdotool type --delay 40 30
     xdotool key --delay 40 Tab Tab Tab
     xdotool type --delay 40 200
     xdotool key --delay 40 shift+Tab shift+Tab
-}
-enter_baseline() {
-    xdotool type --delay 40 30
-    xdotool key --delay 40 Tab
-    xdotool type --delay 40 200
-    xdotool key --delay 40 Tab
 }
 
 # Presses OK (Space on the focused button) and times the drawing area of both
@@ -145,7 +140,7 @@ press_ok() {  # name run
     wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
     xdotool windowfocus --sync "$wid"
     sleep 0.3
-    "enter_$1"
+    enter_numbers
     sleep 0.3
     "$bin/bench_input_latency" "$wid" 432 40 545 577 --curve 200 >"$work/$1.ok.$2"
 }

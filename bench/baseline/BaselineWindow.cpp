@@ -1,5 +1,7 @@
 #include "BaselineWindow.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -9,22 +11,69 @@
 #include "plot/Constants.h"
 #include "plot/Lemniscate.h"
 
+namespace {
+
+void SetPixelSize(QWidget* widget, int pixels)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+}
+
+// A label of one line, as wide and high as its text.
+QLabel* AddLabel(QWidget* parent, const char* text, int x, int y, int pixels = 0)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setTextFormat(Qt::PlainText);
+    if (pixels > 0)
+        SetPixelSize(label, pixels);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
 BaselineWindow::BaselineWindow()
 {
-    setWindowTitle(QStringLiteral("lemniskata baseline"));
+    setWindowTitle(QStringLiteral("Bernoulliova lemniskáta"));
     resize(987, 643);
 
-    tEdit_ = new QLineEdit(this);
-    tEdit_->setGeometry(312, 248, 57, 28);
-    aEdit_ = new QLineEdit(this);
-    aEdit_->setGeometry(312, 294, 57, 28);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(296, 360, 75, 25);
-    connect(ok, &QPushButton::clicked, this, [this] { Accept(); });
     view_ = new BitmapView(this);
     view_->setGeometry(432, 40, 545, 577);
-    tEdit_->setFocus();
 
+    AddLabel(this, "Rovnice smyčky Bernoulliovy lemniskáty jsou dány parametricky", 8, 9, 16);
+    AddLabel(this, "x = at(1 + t^2)/(1 + t^4),", 160, 64, 19);
+    AddLabel(this, "y = at(1 - t^2)/(1 + t^4)", 160, 104, 19);
+    AddLabel(this, "Hodnoty uvedené v hranatých závorkách jsou pouze doporučené pro první kreslení.", 16, 424);
+
+    auto* group = new QGroupBox(QStringLiteral("Pohyb po Bernoulliově lemniskátě"), this);
+    SetPixelSize(group, 16);
+    group->setGeometry(40, 216, 353, 193);
+    QLabel* tPrompt = AddLabel(group, "Zadejte horní hodnotu parametru  t [30] ", 24, 32, 13);
+    QPalette red = tPrompt->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    tPrompt->setPalette(red);
+    QLabel* aPrompt = AddLabel(group, "Zadejte a [200]", 24, 80);
+
+    tEdit_ = new QLineEdit(group);
+    tEdit_->setGeometry(272, 32, 57, 28);
+    tPrompt->setBuddy(tEdit_);
+    auto* ok = new QPushButton(QStringLiteral("OK"), group);
+    ok->setGeometry(256, 144, 75, 25);
+    connect(ok, &QPushButton::clicked, this, [this] { Accept(); });
+    auto* newInput = new QPushButton(QStringLiteral("Nové zadání"), group);
+    newInput->setGeometry(24, 144, 129, 25);
+    aEdit_ = new QLineEdit(group);
+    aEdit_->setGeometry(272, 78, 57, 28);
+    aPrompt->setBuddy(aEdit_);
+
+    auto* quit = new QPushButton(QStringLiteral("Konec"), this);
+    SetPixelSize(quit, 16);
+    quit->setGeometry(296, 456, 97, 33);
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+
+    tEdit_->setFocus();
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     timer_.start(1);
 }

@@ -6,9 +6,13 @@
 class QLineEdit;
 class BitmapView;
 
-// What a plain Qt program would do: two fields, an OK button and a bitmap
-// that a plain 1 ms QTimer draws the lemniscate on, one 2-pixel QPainter
-// line per tick. Tab order: t field, a field, OK.
+// The program's window as a plain Qt program would build it: the same six
+// labels, group box, two fields, three buttons and drawing area, at the same
+// places, with the same texts, font sizes and colours, the face set once on
+// the application. A plain 1 ms QTimer draws the lemniscate on the bitmap,
+// one 2-pixel QPainter line per tick. Tab order: t field, OK, "Nové zadání",
+// a field, "Konec", as in the program. "Nové zadání" does nothing here;
+// "Konec" closes the window without asking.
 class BaselineWindow final : public QWidget {
 public:
     BaselineWindow();
