@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
@@ -38,6 +39,10 @@ protected:
 class Label final : public QLabel {
 public:
     TLabel* owner = nullptr;
+    bool captioned = false;
+    // The room the label last sized itself for; none since its text or font
+    // changed.
+    std::optional<int> sizedFor;
 
 protected:
     void changeEvent(QEvent* event) override
@@ -45,8 +50,10 @@ protected:
         QLabel::changeEvent(event);
         if (!owner)
             return;
-        if (event->type() == QEvent::FontChange)
+        if (event->type() == QEvent::FontChange) {
+            sizedFor.reset();
             owner->AdjustSize();
+        }
         if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
             event->type() == QEvent::ThemeChange)
             owner->KeepFontColor();
@@ -63,10 +70,12 @@ TLabel::TLabel(TComponent* owner) : TControl(owner, new NativeControl(new Label)
 
 void TLabel::SetCaption(std::u16string_view caption)
 {
-    QLabel& label = native_->View<QLabel>();
+    Label& label = native_->View<Label>();
     const QString text = ToQString(caption);
-    if (text == label.text())
+    if (label.captioned && text == label.text())
         return;
+    label.captioned = true;
+    label.sizedFor.reset();
     label.setText(text);
     AdjustSize();
 }
@@ -86,10 +95,18 @@ int TLabel::RoomRight() const
 void TLabel::AdjustSize()
 {
     // Setting the stretch changes the font, which brings us here again.
-    if (adjusting_)
+    // Until its first caption a label has no text to size itself to. After
+    // that it measures itself again only when its text, font or room has
+    // changed, not each time a sibling is placed: built in the usual order
+    // (parent, font, caption), a label lays out its text once.
+    Label& label = native_->View<Label>();
+    if (adjusting_ || !label.captioned)
+        return;
+    const int right = RoomRight();
+    const int room = right == INT_MAX ? INT_MAX : right - Left();
+    if (label.sizedFor == room && label.size() == label.sizeHint())
         return;
     adjusting_ = true;
-    const int room = RoomRight() == INT_MAX ? INT_MAX : RoomRight() - Left();
     SetFontStretch(0);
     if (native_->widget->sizeHint().width() > room) {
         // The width does not always fall evenly with the stretch (a face may
@@ -105,6 +122,7 @@ void TLabel::AdjustSize()
         native_->widget->resize(size);
         Changed();
     }
+    label.sizedFor = room;
     adjusting_ = false;
 }
 
