@@ -1,9 +1,12 @@
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "app/FormFixture.h"
 #include "qt/LineEdit.h"
@@ -178,6 +181,24 @@ TEST_F(MainWindow, DrawingAreaShowsTheWindowBackgroundAtStart)
     const QImage drawn = QtWidget(Form1)->grab().toImage();
     EXPECT_EQ(drawn.pixel(432 + 10, 40 + 288), qRgb(255, 255, 0));
     EXPECT_EQ(drawn.pixel(432 + 100, 40 + 100), qRgb(255, 255, 255));
+}
+
+// Fusion draws a group box's frame from a PNG among Qt's resources. The
+// layer reads it for the style, so that painting the window loads none of the
+// image plugins Qt tries first when it reads an image by file name, and the
+// frame is the one the style would have read itself.
+TEST_F(MainWindow, GroupBoxFrameNeedsNoImagePlugin)
+{
+    StopTimer();
+    Show();
+    ASSERT_EQ(QApplication::style()->name(), QLatin1String("fusion"));
+    const QImage frame = QtWidget(Form1->GroupBox1)->grab().toImage();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+
+    QPixmapCache::clear();  // the style reads the file again, its own way
+    EXPECT_EQ(QtWidget(Form1->GroupBox1)->grab().toImage(), frame);
 }
 
 // Nobody calls the tracer here: the window's own 1 ms timer does.
