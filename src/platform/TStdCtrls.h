@@ -1,6 +1,8 @@
 #pragma once
+#include <optional>
 #include <string_view>
 
+#include "platform/TCanvas.h"
 #include "platform/TControl.h"
 
 class TWinControl;
@@ -15,6 +17,8 @@ public:
     explicit TLabel(TComponent* owner);
     void SetCaption(std::u16string_view caption);
     void AdjustSize();
+    // The font it draws with changed.
+    void FontChanged();
     // Right edge of the room, in the parent's coordinates; INT_MAX for none.
     int RoomRight() const;
     int Stretch() const { return FontStretch(); }  // 0: not condensed
@@ -29,7 +33,18 @@ public:
 
 private:
     void SiblingsChanged() override { AdjustSize(); }
+    // Its text changed: it sizes itself again.
+    void TextChanged();
+    // The toolkit's side: the size the text takes on one line in the
+    // label's font; the label made that size.
+    TPoint TextExtent() const;
+    void NativeResize(const TPoint& size);
+
     bool adjusting_ = false;
+    bool captioned_ = false;
+    // The room the label last sized itself for; none since its text or font
+    // changed.
+    std::optional<int> sizedFor_;
 };
 
 // A frame with a title; its children are placed relative to its top-left

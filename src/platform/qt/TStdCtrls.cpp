@@ -45,10 +45,6 @@ protected:
 class Label final : public QLabel {
 public:
     TLabel* owner = nullptr;
-    bool captioned = false;
-    // The room the label last sized itself for; none since its text or font
-    // changed.
-    std::optional<int> sizedFor;
 
 protected:
     void changeEvent(QEvent* event) override
@@ -56,10 +52,8 @@ protected:
         QLabel::changeEvent(event);
         if (!owner)
             return;
-        if (event->type() == QEvent::FontChange) {
-            sizedFor.reset();
-            owner->AdjustSize();
-        }
+        if (event->type() == QEvent::FontChange)
+            owner->FontChanged();
         if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
             event->type() == QEvent::ThemeChange)
             owner->KeepFontColor();
@@ -78,59 +72,19 @@ void TLabel::SetCaption(std::u16string_view caption)
 {
     Label& label = native_->View<Label>();
     const QString text = ToQString(caption);
-    if (label.captioned && text == label.text())
+    if (captioned_ && text == label.text())
         return;
-    label.captioned = true;
-    label.sizedFor.reset();
     label.setText(text);
-    AdjustSize();
+    TextChanged();
 }
 
-int TLabel::RoomRight() const
+TPoint TLabel::TextExtent() const
 {
-    int right = INT_MAX;
-    if (!Parent())
-        return right;
-    const int top = Top(), bottom = Top() + native_->widget->sizeHint().height();
-    for (const TControl* c : Parent()->Controls())
-        if (c != this && c->Left() > Left() && c->Top() < bottom && top < c->Top() + c->Height())
-            right = std::min(right, c->Left());
-    return right;
-}
-
-void TLabel::AdjustSize()
-{
-    // Setting the stretch changes the font, which brings us here again.
-    // Until its first caption a label has no text to size itself to. After
-    // that it measures itself again only when its text, font or room has
-    // changed, not each time a sibling is placed: built in the usual order
-    // (parent, font, caption), a label lays out its text once.
-    Label& label = native_->View<Label>();
-    if (adjusting_ || !label.captioned)
-        return;
-    const int right = RoomRight();
-    const int room = right == INT_MAX ? INT_MAX : right - Left();
-    if (label.sizedFor == room && label.size() == label.sizeHint())
-        return;
-    adjusting_ = true;
-    SetFontStretch(0);
-    if (native_->widget->sizeHint().width() > room) {
-        // The width does not always fall evenly with the stretch (a face may
-        // have condensed styles of its own), so each step is measured.
-        for (int stretch = 99; stretch >= NarrowestStretch; --stretch) {
-            SetFontStretch(stretch);
-            if (native_->widget->sizeHint().width() <= room)
-                break;
-        }
-    }
     const QSize size = native_->widget->sizeHint();
-    if (native_->widget->size() != size) {
-        native_->widget->resize(size);
-        Changed();
-    }
-    label.sizedFor = room;
-    adjusting_ = false;
+    return {size.width(), size.height()};
 }
+
+void TLabel::NativeResize(const TPoint& size) { native_->widget->resize(size.X, size.Y); }
 
 void TLabel::SetFocusControl(TWinControl* control)
 {

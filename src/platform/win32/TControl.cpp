@@ -79,7 +79,7 @@ void TControl::ApplyFont()
             if (child->fontHeight_ == 0)
                 child->ApplyFont();
     if (auto* label = dynamic_cast<TLabel*>(this))
-        label->AdjustSize();
+        label->FontChanged();
 }
 
 void TControl::SetFontColor(TColor color)

@@ -41,47 +41,21 @@ TLabel::TLabel(TComponent* owner) : TControl(owner, new NativeControl(MakeWindow
 
 void TLabel::SetCaption(std::u16string_view caption)
 {
-    if (WindowText(native_->hwnd) == caption)
+    if (captioned_ && WindowText(native_->hwnd) == caption)
         return;
     SetWindowTextW(native_->hwnd, WideString(caption).c_str());
-    AdjustSize();
+    TextChanged();
 }
 
-int TLabel::RoomRight() const
+TPoint TLabel::TextExtent() const
 {
-    int right = INT_MAX;
-    if (!Parent())
-        return right;
-    const int top = Top(), bottom = Top() + TextSize(native_->hwnd, native_->font).cy;
-    for (const TControl* c : Parent()->Controls())
-        if (c != this && c->Left() > Left() && c->Top() < bottom && top < c->Top() + c->Height())
-            right = std::min(right, c->Left());
-    return right;
-}
-
-void TLabel::AdjustSize()
-{
-    // Setting the stretch changes the font, which brings us here again.
-    if (adjusting_)
-        return;
-    adjusting_ = true;
-    const int room = RoomRight() == INT_MAX ? INT_MAX : RoomRight() - Left();
-    SetFontStretch(0);
-    if (TextSize(native_->hwnd, native_->font).cx > room) {
-        // The width does not always fall evenly with the stretch (a face may
-        // come in fixed sizes), so each step is measured.
-        for (int stretch = 99; stretch >= NarrowestStretch; --stretch) {
-            SetFontStretch(stretch);
-            if (TextSize(native_->hwnd, native_->font).cx <= room)
-                break;
-        }
-    }
     const SIZE size = TextSize(native_->hwnd, native_->font);
-    if (size.cx != Width() || size.cy != Height()) {
-        SetWindowPos(native_->hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        Changed();
-    }
-    adjusting_ = false;
+    return {int(size.cx), int(size.cy)};
+}
+
+void TLabel::NativeResize(const TPoint& size)
+{
+    SetWindowPos(native_->hwnd, nullptr, 0, 0, size.X, size.Y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TLabel::SetFocusControl(TWinControl* control)

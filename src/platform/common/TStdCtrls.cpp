@@ -1,0 +1,65 @@
+// What a label does the same way on every toolkit: it sizes itself to its
+// text, condensed where its room is too narrow.
+#include "platform/TStdCtrls.h"
+
+#include <algorithm>
+#include <climits>
+
+int TLabel::RoomRight() const
+{
+    int right = INT_MAX;
+    if (!Parent())
+        return right;
+    const int top = Top(), bottom = Top() + TextExtent().Y;
+    for (const TControl* c : Parent()->Controls())
+        if (c != this && c->Left() > Left() && c->Top() < bottom && top < c->Top() + c->Height())
+            right = std::min(right, c->Left());
+    return right;
+}
+
+// Until its first caption a label has no text to size itself to. After that
+// it measures itself again only when its text, font or room has changed, not
+// each time a sibling is placed: built in the usual order (parent, font,
+// caption), a label lays out its text once.
+void TLabel::AdjustSize()
+{
+    // Setting the stretch changes the font, which brings us here again.
+    if (adjusting_ || !captioned_)
+        return;
+    const int right = RoomRight();
+    const int room = right == INT_MAX ? INT_MAX : right - Left();
+    if (sizedFor_ == room && TextExtent() == TPoint{Width(), Height()})
+        return;
+    adjusting_ = true;
+    SetFontStretch(0);
+    if (TextExtent().X > room) {
+        // The width does not always fall evenly with the stretch (a face may
+        // have condensed styles of its own, or come in fixed sizes), so each
+        // step is measured.
+        for (int stretch = 99; stretch >= NarrowestStretch; --stretch) {
+            SetFontStretch(stretch);
+            if (TextExtent().X <= room)
+                break;
+        }
+    }
+    const TPoint size = TextExtent();
+    if (size != TPoint{Width(), Height()}) {
+        NativeResize(size);
+        Changed();
+    }
+    sizedFor_ = room;
+    adjusting_ = false;
+}
+
+void TLabel::FontChanged()
+{
+    sizedFor_.reset();
+    AdjustSize();
+}
+
+void TLabel::TextChanged()
+{
+    captioned_ = true;
+    sizedFor_.reset();
+    AdjustSize();
+}
