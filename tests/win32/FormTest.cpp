@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Pump.h"
 #include "common/FocusRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/TApplication.h"
@@ -25,24 +26,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (PreTranslateKey(msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return true;
-}
 
 // A window that notes when a message posted to it is taken: posted messages
 // are taken in order, so everything posted before it has been handled then.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Pump.h"
 #include "common/FocusRecord.h"
 #include "common/Pacing.h"
 #include "platform/Dialogs.h"
@@ -28,25 +29,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Runs the thread's messages until `done` holds or `ms` pass.
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (PreTranslateKey(msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return true;
-}
 
 // One key press as Windows delivers it to the focused window: the key-down,
 // and for a character key its character.
