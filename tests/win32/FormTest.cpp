@@ -8,7 +8,6 @@
 
 #include <oleacc.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,8 +23,6 @@
 #include "win32/X87.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A window that notes when a message posted to it is taken: posted messages
 // are taken in order, so everything posted before it has been handled then.
