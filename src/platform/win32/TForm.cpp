@@ -209,17 +209,26 @@ void TForm::SetClientSize(int width, int height)
 
 void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
 {
-    RECT desktop{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
-    const int areaWidth = desktop.right - desktop.left, areaHeight = desktop.bottom - desktop.top;
-    // A frame larger than the work area is cut to it; the client, smaller
-    // by as much, scrolls.
+    // The centre of the whole desktop, over all monitors.
+    const int desktopLeft = GetSystemMetrics(SM_XVIRTUALSCREEN), desktopTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int desktopWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN), desktopHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    int left = desktopLeft + std::max((desktopWidth - outerWidth) / 2, 0);
+    int top = desktopTop + std::max((desktopHeight - outerHeight) / 2, 0);
+    // The frame stays within the work area of the monitor it opens on: a
+    // frame larger than that is cut to it, and the client, smaller by as
+    // much, scrolls.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const POINT centre{left + outerWidth / 2, top + outerHeight / 2};
+    if (GetMonitorInfoW(MonitorFromPoint(centre, MONITOR_DEFAULTTONEAREST), &monitor))
+        work = monitor.rcWork;
     RECT frame;
     GetWindowRect(native_->hwnd, &frame);
-    const int width = std::min(int(frame.right - frame.left), areaWidth);
-    const int height = std::min(int(frame.bottom - frame.top), areaHeight);
-    const int left = desktop.left + std::max((areaWidth - std::min(outerWidth, areaWidth)) / 2, 0);
-    const int top = desktop.top + std::max((areaHeight - std::min(outerHeight, areaHeight)) / 2, 0);
+    const int width = std::min(int(frame.right - frame.left), int(work.right - work.left));
+    const int height = std::min(int(frame.bottom - frame.top), int(work.bottom - work.top));
+    left = std::clamp(left, int(work.left), int(work.right) - width);
+    top = std::clamp(top, int(work.top), int(work.bottom) - height);
     SetWindowPos(native_->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
