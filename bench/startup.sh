@@ -31,7 +31,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build}")
 countRuns=${BENCH_COUNT_RUNS:-3}
 wallRuns=${BENCH_WALL_RUNS:-21}
-read -r -a specs <<<"${BENCH_STARTUP_PROGRAMS:-program=lemniskata_bench baseline=lemniskata_baseline}"
+read -r -a entries <<<"${BENCH_STARTUP_PROGRAMS:-program=lemniskata_bench baseline=lemniskata_baseline}"
 
 for tool in Xvfb valgrind fc-cache cmake ninja awk; do
     command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing" >&2; exit 2; }
@@ -44,10 +44,10 @@ fi
 names=()
 declare -A exe
 targets=(bench_launch)
-for spec in "${specs[@]}"; do
-    name=${spec%%=*}
-    path=${spec#*=}
-    [ "$name" != "$spec" ] || { echo "startup.sh: '$spec' is not NAME=EXECUTABLE" >&2; exit 2; }
+for entry in "${entries[@]}"; do
+    name=${entry%%=*}
+    path=${entry#*=}
+    [ "$name" != "$entry" ] || { echo "startup.sh: '$entry' is not NAME=EXECUTABLE" >&2; exit 2; }
     if [[ $path != */* ]]; then
         targets+=("$path")
         path=$build/bench/$path
