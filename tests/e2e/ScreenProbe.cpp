@@ -13,8 +13,9 @@
 //   ScreenProbe drawing SHOT X Y A T0 [W H]   checks the drawing area whose top-left is (X, Y),
 //                                             545 x 577 unless W x H is given (a window scaled
 //                                             to its desktop's DPI): exit 0 when the whole curve
-//                                             is drawn, 3 while it is still growing, 1 when a
-//                                             pixel breaks a rule
+//                                             is drawn, 3 while it is still growing, 4 when the
+//                                             area is not shown (less than half of it white),
+//                                             1 when a pixel breaks a rule
 //
 // Coordinates of the answers are relative to (X, Y).
 
@@ -119,6 +120,20 @@ int Drawing(const QImage& shot, int ox, int oy, int a, long double t0)
         return 1;
     }
     auto pixel = [&](int x, int y) { return At(shot, ox + x, oy + y); };
+
+    // Whatever is drawn, most of the area stays white. A window that is not
+    // on the screen (not yet mapped, or gone) leaves Xvfb's black there, and
+    // that is no drawing at all, let alone a finished one.
+    long white = 0;
+    for (int y = 0; y < AreaHeight; ++y)
+        for (int x = 0; x < AreaWidth; ++x)
+            white += pixel(x, y) == White;
+    if (white * 2 < long{AreaWidth} * AreaHeight) {
+        std::printf("the drawing area is not shown: %ld of %d pixels are white, (0,0) is %06x\n", white,
+                    AreaWidth * AreaHeight, pixel(0, 0));
+        return 4;
+    }
+
     int faults = 0;
     auto fault = [&](const char* rule, int x, int y) {
         if (++faults <= 10)

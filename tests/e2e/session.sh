@@ -165,15 +165,33 @@ expect_box_closed() {
   wait_until 30 "the keyboard focus back in the main window" focus_on "$WIN"
 }
 
-capture() { import -window root "$SHOT"; }
+# capture: a screenshot to SHOT. A program that has ended shows nothing worth
+# reading, so the case fails there and then, with its exit code.
+capture() {
+  if [ -n "$APP_PID" ] && ! program_running; then
+    local rc=0
+    wait "$APP_PID" || rc=$?
+    APP_PID=
+    fail "the program ended (exit code $rc) while its window was still to be read"
+  fi
+  import -window root "$SHOT"
+}
 
 probe() { "$SCREEN_PROBE" "$@"; }
 
 area_pixel() { probe pixel "$SHOT" $((ORIGIN_X + AREA_X + $1)) $((ORIGIN_Y + AREA_Y + $2)); }
 
-window_background() {
+# window_background: the colour of the window's background, once it is
+# painted. Until then Xvfb shows black in the window, and black or white would
+# make a poor background to tell the drawing area from.
+background_painted() {
   capture
-  probe pixel "$SHOT" $((ORIGIN_X + BACKGROUND_X)) $((ORIGIN_Y + BACKGROUND_Y))
+  BACKGROUND=$(probe pixel "$SHOT" $((ORIGIN_X + BACKGROUND_X)) $((ORIGIN_Y + BACKGROUND_Y)))
+  [ "$BACKGROUND" != 000000 ] && [ "$BACKGROUND" != ffffff ]
+}
+window_background() {
+  wait_until 30 "the window's background to be painted" background_painted
+  echo "$BACKGROUND"
 }
 
 # The drawing area's rectangle shows only COLOUR.
@@ -243,6 +261,7 @@ expect_curve_in() {
     case $rc in
       0) return 0 ;;
       3) [ "$(date +%s%N)" -lt "$deadline" ] || fail "curve not complete after $5 s: $report" ;;
+      4) [ "$(date +%s%N)" -lt "$deadline" ] || fail "the drawing area was not shown within $5 s: $report" ;;
       *) fail "drawing area is wrong:"$'\n'"$report" ;;
     esac
     sleep 0.1

@@ -28,7 +28,9 @@ point_at() {
 # start_program: starts the Windows program under Wine and waits for its
 # main window; sets WIN, ORIGIN_X and ORIGIN_Y (the client area's origin).
 start_program() {
-  wine_run "$PROGRAM" >"$WORK/program.log" 2>&1 &
+  # The program lives as long as the case needs it, however slowly a loaded
+  # machine runs the case: the case ends it, and ctest's timeout ends the case.
+  WINE_RUN_TIMEOUT=3600 wine_run "$PROGRAM" >"$WORK/program.log" 2>&1 &
   APP_PID=$!
   STARTED+=("$APP_PID")
   wait_until "${START_SECONDS:-30}" "the main window" main_window_up
