@@ -3,6 +3,11 @@
 # the tracer soak under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # conversion fuzzers, the unit suites and the real program under Xvfb, and
 # the Windows program cross-built and tested under Wine.
+#
+# Work that only waits or can wait goes on beside the rest: Wine's prefix is
+# made from the start, and the Windows program is built, at low priority,
+# while the Linux suites run (they mostly wait for windows). Each step's wall
+# time and CPU time are printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,27 +21,81 @@ scripts/ensure-packages.sh \
   at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston \
   g++-mingw-w64-x86-64-posix wine wine64 googletest nsis
 
-echo "== Core suites and the tracer soak under AddressSanitizer and UndefinedBehaviorSanitizer"
+# The clock: step NAME starts a step and ends the one before; the table of
+# steps is printed when the script ends, however it ends.
+STEPS=()
+STEP=
+STEP_START=0
+STEP_CPU=0
+RUN_START=$(date +%s%N)
+cpu_now() {  # CPU seconds of this shell's finished children
+  times | tail -n 1 | awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); s += p[1] * 60 + p[2] } printf "%.1f", s }'
+}
+end_step() {
+  [ -n "$STEP" ] || return 0
+  STEPS+=("$(printf '%-52s %6.1f s wall %7.1f s CPU' "$STEP" \
+    "$(awk -v a="$STEP_START" -v b="$(date +%s%N)" 'BEGIN { print (b - a) / 1e9 }')" \
+    "$(awk -v a="$STEP_CPU" -v b="$(cpu_now)" 'BEGIN { print b - a }')")")
+  STEP=
+}
+step() {
+  end_step
+  STEP=$1
+  STEP_START=$(date +%s%N)
+  STEP_CPU=$(cpu_now)
+  echo "== $1"
+}
+BACKGROUND=()
+finish() {
+  local rc=$?
+  end_step
+  local pid
+  for pid in "${BACKGROUND[@]}"; do kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done
+  cmake/wine-run.sh "$PWD/build-win/wine" --stop >/dev/null 2>&1 || true
+  echo "== Times (the Windows build runs beside the Linux suites; its CPU counts where it is waited for)"
+  printf '%s\n' "${STEPS[@]}"
+  awk -v a="$RUN_START" -v b="$(date +%s%N)" 'BEGIN { printf "%-52s %6.1f s wall\n", "all", (b - a) / 1e9 }'
+  exit "$rc"
+}
+trap finish EXIT
+
+# Wine's prefix: wineboot makes it once per build tree, which on a new
+# machine takes a while of mostly waiting. Its server and services start
+# detached from ctest's output, and end with the run (finish).
+mkdir -p build-win
+cmake/wine-run.sh "$PWD/build-win/wine" --boot >/dev/null 2>&1 &
+BACKGROUND+=($!)
+
+step "Core suites and the tracer soak under ASan and UBSan"
 cmake -S . -B build-san -G Ninja -DLEMNISKATA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-san
 (cd build-san && ctest --output-on-failure -j2)
 
 if [ -x fuzz/run.sh ]; then
-  echo "== Fuzzing the conversions"
+  step "Fuzzing the conversions"
   FUZZ_SECONDS="${FUZZ_SECONDS:-30}" fuzz/run.sh build/fuzz
 fi
 
-echo "== Build and all tests"
+step "Linux build"
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DLEMNISKATA_BENCH=ON -DLEMNISKATA_WERROR=ON >/dev/null
 cmake --build build
-(cd build && ctest --output-on-failure -j2)
 
-echo "== The Windows program: cross-built, and tested under Wine"
+step "Linux suites and the real program under Xvfb (Windows build beside them)"
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DLEMNISKATA_LINUX_BUILD="$PWD/build" -DLEMNISKATA_WERROR=ON >/dev/null
-cmake --build build-win
-# Wine's server and services start once, detached from ctest's output, and
-# end with the run.
-trap 'cmake/wine-run.sh "$PWD/build-win/wine" --stop' EXIT
+setsid nice -n 15 cmake --build build-win >build-win/build.log 2>&1 &
+windows_build=$!
+BACKGROUND+=("$windows_build")
+(cd build && ctest --output-on-failure -j2)
+
+step "Windows build (what is left of it)"
+if ! wait "$windows_build"; then
+  cat build-win/build.log
+  echo "The Windows build failed." >&2
+  exit 1
+fi
+grep -E '^FAILED|warning|error' build-win/build.log || true
+
+step "The Windows program under Wine"
 cmake/wine-run.sh "$PWD/build-win/wine" --boot
 (cd build-win && ctest --output-on-failure -j2)
