@@ -28,7 +28,7 @@ wm_active_window() {
 BOXES="$WORK/boxes"
 : >"$BOXES"
 while :; do
-  { xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null | sort | paste -sd ' '; } >>"$BOXES"
+  { xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null || true; } | sort | paste -sd ' ' >>"$BOXES"
   sleep 0.05
 done &
 STARTED+=($!)
