@@ -28,8 +28,10 @@ STEP=
 STEP_START=0
 STEP_CPU=0
 RUN_START=$(date +%s%N)
-cpu_now() {  # CPU seconds of this shell's finished children
-  times | tail -n 1 | awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); s += p[1] * 60 + p[2] } printf "%.1f", s }'
+TIMES=$(mktemp)
+cpu_now() {  # CPU seconds of this shell's finished children ("times" must not run in a subshell)
+  times >"$TIMES"
+  tail -n 1 "$TIMES" | awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); s += p[1] * 60 + p[2] } printf "%.1f", s }'
 }
 end_step() {
   [ -n "$STEP" ] || return 0
@@ -54,7 +56,9 @@ finish() {
   cmake/wine-run.sh "$PWD/build-win/wine" --stop >/dev/null 2>&1 || true
   echo "== Times (the Windows build runs beside the Linux suites; its CPU counts where it is waited for)"
   printf '%s\n' "${STEPS[@]}"
-  awk -v a="$RUN_START" -v b="$(date +%s%N)" 'BEGIN { printf "%-52s %6.1f s wall\n", "all", (b - a) / 1e9 }'
+  awk -v a="$RUN_START" -v b="$(date +%s%N)" -v c="$(cpu_now)" \
+    'BEGIN { printf "%-52s %6.1f s wall %7.1f s CPU\n", "all", (b - a) / 1e9, c }'
+  rm -f "$TIMES"
   exit "$rc"
 }
 trap finish EXIT
