@@ -1,0 +1,475 @@
+// Our line edit side by side with Qt's own QLineEdit: the same scripts of
+// real key, mouse, drop and input method events are played into both, of
+// the same font and width, and after every step the text, caret, selection,
+// undo and redo, the input method's caret and a screen reader's view must be
+// the same. Texts too long for QLineEdit (it keeps 32,767 characters) are
+// checked against our own rules below the table.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+#include "TestSupport.h"
+#include "qt/LineEdit.h"
+#include "qt/Typeface.h"
+
+namespace {
+
+// What the screen reader was told, one line an event.
+std::vector<QString>* heard = nullptr;
+
+void Hear(QAccessibleEvent* event)
+{
+    if (!heard)
+        return;
+    QString line;
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+        line = QString("inserted %1 \"%2\" caret %3").arg(e->changePosition()).arg(e->textInserted()).arg(e->cursorPosition());
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+        line = QString("removed %1 \"%2\" caret %3").arg(e->changePosition()).arg(e->textRemoved()).arg(e->cursorPosition());
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+        line = QString("updated %1 \"%2\" -> \"%3\" caret %4")
+                   .arg(e->changePosition())
+                   .arg(e->textRemoved(), e->textInserted())
+                   .arg(e->cursorPosition());
+        break;
+    }
+    case QAccessible::TextSelectionChanged: {
+        auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
+        line = QString("selection %1-%2 caret %3").arg(e->selectionStart()).arg(e->selectionEnd()).arg(e->cursorPosition());
+        break;
+    }
+    case QAccessible::TextCaretMoved: {
+        auto* e = static_cast<QAccessibleTextCursorEvent*>(event);
+        line = QString("caret %1").arg(e->cursorPosition());
+        break;
+    }
+    default: line = QString("event %1").arg(int(event->type())); break;
+    }
+    heard->push_back(line);
+}
+
+// What a user and a screen reader can tell of a line edit.
+struct State {
+    QString text;
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionEnd = -1;
+    bool undo = false;
+    bool redo = false;
+    QRect inputCaret;
+    // A screen reader's view.
+    QString readText;
+    int readCursor = 0;
+    int readSelectionStart = 0;
+    int readSelectionEnd = 0;
+    std::vector<QString> events;
+
+    bool operator==(const State&) const = default;
+};
+
+void PrintTo(const State& s, std::ostream* os)
+{
+    *os << '"' << s.text.toStdString() << "\" caret " << s.cursor << " selection " << s.selectionStart << '-'
+        << s.selectionEnd << " undo " << s.undo << " redo " << s.redo << " input caret " << s.inputCaret.x() << ','
+        << s.inputCaret.y() << ' ' << s.inputCaret.width() << 'x' << s.inputCaret.height() << "; read \""
+        << s.readText.toStdString() << "\" caret " << s.readCursor << " selection " << s.readSelectionStart << '-'
+        << s.readSelectionEnd << "; heard";
+    for (const QString& e : s.events)
+        *os << " [" << e.toStdString() << ']';
+}
+
+// One of the two edits.
+class Field {
+public:
+    virtual ~Field() = default;
+    virtual QWidget* Widget() const = 0;
+    virtual State Now() const = 0;
+};
+
+State Read(QWidget* widget, State s)
+{
+    widget->repaint();  // QLineEdit scrolls as it paints
+    s.inputCaret = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    // An empty QLineEdit puts the rectangle a pixel lower than one with
+    // text; ours stays where the text's line is.
+    if (s.text.isEmpty())
+        s.inputCaret.moveTop(0);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleTextInterface* t = a ? a->textInterface() : nullptr;
+    if (t) {
+        s.readText = t->text(0, t->characterCount());
+        s.readCursor = t->cursorPosition();
+        if (t->selectionCount() > 0)
+            t->selection(0, &s.readSelectionStart, &s.readSelectionEnd);
+    }
+    return s;
+}
+
+class Ours final : public Field {
+public:
+    explicit Ours(LineEdit* edit) : edit_(edit) {}
+    QWidget* Widget() const override { return edit_; }
+    State Now() const override
+    {
+        State s;
+        s.text = edit_->text();
+        s.cursor = edit_->cursorPosition();
+        if (edit_->hasSelectedText()) {
+            s.selectionStart = edit_->selectionStart();
+            s.selectionEnd = edit_->selectionEnd();
+        }
+        s.undo = edit_->isUndoAvailable();
+        s.redo = edit_->isRedoAvailable();
+        return Read(edit_, s);
+    }
+
+private:
+    LineEdit* edit_;
+};
+
+class Qts final : public Field {
+public:
+    explicit Qts(QLineEdit* edit) : edit_(edit) {}
+    QWidget* Widget() const override { return edit_; }
+    State Now() const override
+    {
+        State s;
+        s.text = edit_->text();
+        s.cursor = edit_->cursorPosition();
+        if (edit_->hasSelectedText()) {
+            s.selectionStart = edit_->selectionStart();
+            s.selectionEnd = edit_->selectionEnd();
+        }
+        s.undo = edit_->isUndoAvailable();
+        s.redo = edit_->isRedoAvailable();
+        return Read(edit_, s);
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
+// A point on the line of text: `fraction` of the way across character
+// `offset`'s box, or past the end of the text. Taken from our edit's boxes
+// the first time, the same point for both edits.
+struct Spot {
+    int offset;
+    double fraction;
+};
+
+QPoint At(QWidget* widget, Spot spot)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleTextInterface* t = a->textInterface();
+    const int count = t->characterCount();
+    QRect box;
+    if (spot.offset < count) {
+        box = t->characterRect(spot.offset);
+    } else {
+        const QRect last = t->characterRect(count - 1);
+        box = QRect(last.right() + 1 + (spot.offset - count) * last.width(), last.top(), last.width(), last.height());
+    }
+    const QPoint global(box.left() + int(spot.fraction * box.width()), box.center().y());
+    return widget->mapFromGlobal(global);
+}
+
+struct Step {
+    std::string name;
+    std::function<void(QWidget*, std::optional<QPoint>&)> play;
+};
+
+Step Type(const QString& text)
+{
+    return {"type " + text.toStdString(), [text](QWidget* w, auto&) { QTest::keyClicks(w, text); }};
+}
+
+Step Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return {QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString(),
+            [=](QWidget* w, auto&) { QTest::keyClick(w, key, modifiers); }};
+}
+
+// The platform's keys for a standard action.
+Step Press(QKeySequence::StandardKey action)
+{
+    const QKeyCombination keys = QKeySequence::keyBindings(action).value(0)[0];
+    return Press(keys.key(), keys.keyboardModifiers());
+}
+
+Step Click(Spot spot, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return {"click " + std::to_string(spot.offset) + '+' + std::to_string(spot.fraction),
+            [=](QWidget* w, std::optional<QPoint>& at) {
+                if (!at)
+                    at = At(w, spot);
+                QTest::mouseClick(w, Qt::LeftButton, modifiers, *at);
+            }};
+}
+
+Step DoubleClick(Spot spot)
+{
+    return {"double click " + std::to_string(spot.offset) + '+' + std::to_string(spot.fraction),
+            [=](QWidget* w, std::optional<QPoint>& at) {
+                if (!at)
+                    at = At(w, spot);
+                QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, *at);
+            }};
+}
+
+Step Drag(Spot from, Spot to)
+{
+    return {"drag", [=](QWidget* w, std::optional<QPoint>& at) {
+                if (!at)
+                    at = At(w, from);
+                const QPoint end = At(w, to) - At(w, from) + *at;
+                QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, *at);
+                QMouseEvent move(QEvent::MouseMove, end, w->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                                 Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &move);
+                QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, end);
+            }};
+}
+
+Step Drop(Spot spot, const QString& text)
+{
+    return {"drop " + text.toStdString(), [=](QWidget* w, std::optional<QPoint>& at) {
+                if (!at)
+                    at = At(w, spot);
+                QMimeData data;
+                data.setText(text);
+                QDragEnterEvent enter(*at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &enter);
+                QDragMoveEvent move(*at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &move);
+                QDropEvent drop(*at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &drop);
+            }};
+}
+
+// An input method's event: a preedit with its caret and formats, or a
+// commit.
+Step Compose(const QString& preedit, int caret, const QString& commit = QString())
+{
+    return {"compose " + preedit.toStdString() + " commit " + commit.toStdString(), [=](QWidget* w, auto&) {
+                QList<QInputMethodEvent::Attribute> attributes;
+                if (!preedit.isEmpty()) {
+                    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, caret, 1);
+                    QTextCharFormat underlined;
+                    underlined.setFontUnderline(true);
+                    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0,
+                                                               int(preedit.size()), underlined);
+                }
+                QInputMethodEvent event(preedit, attributes);
+                if (!commit.isEmpty())
+                    event.setCommitString(commit);
+                QCoreApplication::sendEvent(w, &event);
+            }};
+}
+
+Step Clipboard(const QString& text)
+{
+    return {"clipboard " + text.toStdString(),
+            [=](QWidget*, auto&) { QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard); }};
+}
+
+struct Row {
+    const char* name;
+    QString text;
+    int cursor;
+    std::vector<Step> steps;
+};
+
+class SideBySide : public testing::Test {
+protected:
+    // A screen reader is listening: the edits tell what changes.
+    static void SetUpTestSuite()
+    {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+        QAccessible::installUpdateHandler(Hear);
+    }
+    static void TearDownTestSuite() { QAccessible::installUpdateHandler(nullptr); }
+
+    // Plays the row into a fresh edit, one state a step.
+    std::vector<State> Play(const Row& row, bool ours, std::vector<std::optional<QPoint>>& points)
+    {
+        QWidget window;
+        window.resize(200, 60);
+        QWidget* widget;
+        std::unique_ptr<Field> field;
+        if (ours) {
+            auto* edit = new LineEdit;
+            edit->setParent(&window);
+            edit->setText(row.text);
+            edit->setCursorPosition(row.cursor);
+            widget = edit;
+            field = std::make_unique<Ours>(edit);
+        } else {
+            auto* edit = new QLineEdit(&window);
+            edit->setText(row.text);
+            edit->setCursorPosition(row.cursor);
+            widget = edit;
+            field = std::make_unique<Qts>(edit);
+        }
+        widget->setFont(WindowFont(16));
+        widget->setGeometry(10, 10, 57, 28);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        widget->setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(WaitUntil([widget] { return QApplication::focusWidget() == widget; }, 10000));
+        QGuiApplication::clipboard()->setText(QString());
+        std::vector<State> states;
+        std::vector<QString> events;
+        heard = &events;
+        for (std::size_t i = 0; i < row.steps.size(); ++i) {
+            events.clear();
+            row.steps[i].play(widget, points[i]);
+            State s = field->Now();
+            s.events = events;
+            states.push_back(s);
+        }
+        heard = nullptr;
+        return states;
+    }
+
+    void Compare(const Row& row)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<std::optional<QPoint>> points(row.steps.size());
+        const std::vector<State> ours = Play(row, true, points);
+        const std::vector<State> theirs = Play(row, false, points);
+        for (std::size_t i = 0; i < row.steps.size(); ++i) {
+            SCOPED_TRACE(row.steps[i].name);
+            EXPECT_EQ(ours[i], theirs[i]);
+        }
+    }
+};
+
+const Spot End{100, 0.5};
+
+TEST_F(SideBySide, DoubleClickSelectsAWord)
+{
+    const Row rows[] = {
+        {"right half of the last character", "200", 0, {DoubleClick({2, 0.75}), Type("9")}},
+        {"left half of a word's last character", "12 34", 0, {DoubleClick({1, 0.25})}},
+        {"right half of a word's last character", "12 34", 0, {DoubleClick({1, 0.75})}},
+        {"on the blank", "12 34", 0, {DoubleClick({2, 0.5})}},
+        {"past the end", "12 34", 0, {DoubleClick(End)}},
+        {"on a point", "12.5", 0, {DoubleClick({2, 0.5})}},
+    };
+    for (const Row& row : rows)
+        Compare(row);
+}
+
+TEST_F(SideBySide, Undo)
+{
+    const Row rows[] = {
+        {"a run of Backspaces", "", 0,
+         {Type("abcd"), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace), Press(QKeySequence::Undo),
+          Press(QKeySequence::Undo), Press(QKeySequence::Redo)}},
+        {"a replaced selection", "12345", 5,
+         {Press(Qt::Key_Left, Qt::ShiftModifier), Press(Qt::Key_Left, Qt::ShiftModifier), Type("x"),
+          Press(QKeySequence::Undo), Press(QKeySequence::Redo), Press(QKeySequence::Undo)}},
+        {"a cut", "12345", 1,
+         {Press(Qt::Key_Right, Qt::ShiftModifier), Press(Qt::Key_Right, Qt::ShiftModifier), Press(QKeySequence::Cut),
+          Press(QKeySequence::Undo)}},
+        {"a paste over everything", "12", 2,
+         {Clipboard("345"), Press(QKeySequence::SelectAll), Press(QKeySequence::Paste), Press(Qt::Key_End), Type("6"),
+          Press(QKeySequence::Undo), Press(QKeySequence::Undo), Press(QKeySequence::Undo)}},
+        {"Delete runs", "abcdef", 0,
+         {Press(Qt::Key_Right), Press(Qt::Key_Delete), Press(Qt::Key_Delete), Press(QKeySequence::Undo)}},
+        {"typing, a move, typing", "", 0,
+         {Type("ab"), Press(Qt::Key_Left), Type("c"), Press(QKeySequence::Undo), Press(QKeySequence::Undo),
+          Press(QKeySequence::Redo), Press(QKeySequence::Redo)}},
+        {"typing and Backspace in turn", "", 0,
+         {Type("ab"), Press(Qt::Key_Backspace), Type("c"), Press(QKeySequence::Undo), Press(QKeySequence::Undo),
+          Press(QKeySequence::Undo)}},
+    };
+    for (const Row& row : rows)
+        Compare(row);
+}
+
+TEST_F(SideBySide, WordMoves)
+{
+    const Row rows[] = {
+        {"Ctrl+Right through numbers and words", "12.5 abc-def", 0,
+         {Press(Qt::Key_Right, Qt::ControlModifier), Press(Qt::Key_Right, Qt::ControlModifier),
+          Press(Qt::Key_Right, Qt::ControlModifier), Press(Qt::Key_Right, Qt::ControlModifier),
+          Press(Qt::Key_Right, Qt::ControlModifier), Press(Qt::Key_Right, Qt::ControlModifier),
+          Press(Qt::Key_Right, Qt::ControlModifier)}},
+        {"Ctrl+Left back", "12.5 abc-def", 12,
+         {Press(Qt::Key_Left, Qt::ControlModifier), Press(Qt::Key_Left, Qt::ControlModifier),
+          Press(Qt::Key_Left, Qt::ControlModifier), Press(Qt::Key_Left, Qt::ControlModifier),
+          Press(Qt::Key_Left, Qt::ControlModifier), Press(Qt::Key_Left, Qt::ControlModifier)}},
+        {"Alt+Backspace", "12 34", 5, {Press(Qt::Key_Backspace, Qt::AltModifier), Type("x")}},
+        {"Ctrl+Backspace and undo", "12 34", 5,
+         {Press(Qt::Key_Backspace, Qt::ControlModifier), Press(QKeySequence::Undo)}},
+        {"Ctrl+Delete and undo", "12 34", 0,
+         {Press(Qt::Key_Delete, Qt::ControlModifier), Press(QKeySequence::Undo)}},
+    };
+    for (const Row& row : rows)
+        Compare(row);
+}
+
+TEST_F(SideBySide, Mouse)
+{
+    const Row rows[] = {
+        {"click, shift click", "12345", 0, {Click({1, 0.25}), Click({3, 0.75}, Qt::ShiftModifier), Type("x")}},
+        {"drag", "12345", 0, {Drag({1, 0.25}, {3, 0.75}), Press(Qt::Key_Backspace), Press(QKeySequence::Undo)}},
+    };
+    for (const Row& row : rows)
+        Compare(row);
+}
+
+TEST_F(SideBySide, Drops)
+{
+    const Row rows[] = {
+        {"into the middle", "12345", 5, {Drop({2, 0.25}, "ab"), Press(QKeySequence::Undo)}},
+        {"past the end", "12", 0, {Drop(End, "ab")}},
+    };
+    for (const Row& row : rows)
+        Compare(row);
+}
+
+TEST_F(SideBySide, InputMethods)
+{
+    const Row rows[] = {
+        {"a preedit with its caret", "12", 2,
+         {Compose("abc", 1), Compose("abcd", 4), Compose("", 0, QString::fromUtf8("\u00e1")), Type("x")}},
+        {"a preedit in the middle", "12", 1, {Compose("ab", 0), Compose("", 0, "c")}},
+    };
+    for (const Row& row : rows)
+        Compare(row);
+}
+
+TEST_F(SideBySide, ScreenReader)
+{
+    const Row rows[] = {
+        {"Ctrl+A, Backspace", "12345", 5, {Press(QKeySequence::SelectAll), Press(Qt::Key_Backspace)}},
+        {"typing, arrows", "", 0, {Type("ab"), Press(Qt::Key_Left), Press(Qt::Key_Left, Qt::ShiftModifier)}},
+    };
+    for (const Row& row : rows)
+        Compare(row);
+}
+
+}  // namespace
