@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <functional>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -83,9 +84,23 @@ struct State {
     int readCursor = 0;
     int readSelectionStart = 0;
     int readSelectionEnd = 0;
+    std::vector<int> offsets;  // at points across the field
     std::vector<QString> events;
+    // The characters' boxes, on the screen, and the offset a point in the
+    // left half of each box reads as. QLineEdit's boxes leave out its frame
+    // and margins, and are a rounded advance wide; ours are where the
+    // characters are drawn, so only ours are checked against the offsets.
+    std::vector<QRect> boxes;
+    std::vector<int> boxOffsets;
 
-    bool operator==(const State&) const = default;
+    bool operator==(const State& other) const
+    {
+        return std::tie(text, cursor, selectionStart, selectionEnd, undo, redo, inputCaret, readText, readCursor,
+                        readSelectionStart, readSelectionEnd, offsets, events) ==
+            std::tie(other.text, other.cursor, other.selectionStart, other.selectionEnd, other.undo, other.redo,
+                     other.inputCaret, other.readText, other.readCursor, other.readSelectionStart,
+                     other.readSelectionEnd, other.offsets, other.events);
+    }
 };
 
 void PrintTo(const State& s, std::ostream* os)
@@ -94,7 +109,13 @@ void PrintTo(const State& s, std::ostream* os)
         << s.selectionEnd << " undo " << s.undo << " redo " << s.redo << " input caret " << s.inputCaret.x() << ','
         << s.inputCaret.y() << ' ' << s.inputCaret.width() << 'x' << s.inputCaret.height() << "; read \""
         << s.readText.toStdString() << "\" caret " << s.readCursor << " selection " << s.readSelectionStart << '-'
-        << s.readSelectionEnd << "; heard";
+        << s.readSelectionEnd << "; boxes";
+    for (const QRect& r : s.boxes)
+        *os << ' ' << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+    *os << "; offsets";
+    for (int o : s.offsets)
+        *os << ' ' << o;
+    *os << "; heard";
     for (const QString& e : s.events)
         *os << " [" << e.toStdString() << ']';
 }
@@ -122,6 +143,13 @@ State Read(QWidget* widget, State s)
         s.readCursor = t->cursorPosition();
         if (t->selectionCount() > 0)
             t->selection(0, &s.readSelectionStart, &s.readSelectionEnd);
+        for (int i = 0; i < t->characterCount(); ++i) {
+            const QRect box = t->characterRect(i);
+            s.boxes.push_back(box);
+            s.boxOffsets.push_back(box.isEmpty() ? -1 : t->offsetAtPoint(QPoint(box.left() + box.width() / 4, box.center().y())));
+        }
+        for (int x = 0; x < widget->width(); x += 3)
+            s.offsets.push_back(t->offsetAtPoint(widget->mapToGlobal(QPoint(x, widget->height() / 2))));
     }
     return s;
 }
@@ -197,6 +225,9 @@ QPoint At(QWidget* widget, Spot spot)
 struct Step {
     std::string name;
     std::function<void(QWidget*, std::optional<QPoint>&)> play;
+    // While a preedit is pending, QLineEdit answers offsets past its text
+    // for points over the preedit; ours keeps to the text.
+    bool preeditPending = false;
 };
 
 Step Type(const QString& text)
@@ -284,7 +315,8 @@ Step Compose(const QString& preedit, int caret, const QString& commit = QString(
                 if (!commit.isEmpty())
                     event.setCommitString(commit);
                 QCoreApplication::sendEvent(w, &event);
-            }};
+            },
+            !preedit.isEmpty()};
 }
 
 Step Clipboard(const QString& text)
@@ -360,7 +392,22 @@ protected:
         const std::vector<State> theirs = Play(row, false, points);
         for (std::size_t i = 0; i < row.steps.size(); ++i) {
             SCOPED_TRACE(row.steps[i].name);
-            EXPECT_EQ(ours[i], theirs[i]);
+            if (row.steps[i].preeditPending) {
+                State a = ours[i], b = theirs[i];
+                a.offsets.clear();
+                b.offsets.clear();
+                EXPECT_EQ(a, b);
+            } else {
+                EXPECT_EQ(ours[i], theirs[i]);
+            }
+            int shown = 0;
+            for (int offset = 0; offset < int(ours[i].boxes.size()); ++offset) {
+                if (ours[i].boxes[offset].isEmpty())
+                    continue;
+                ++shown;
+                EXPECT_EQ(ours[i].boxOffsets[offset], offset) << "the box of character " << offset;
+            }
+            EXPECT_TRUE(ours[i].text.isEmpty() || shown > 0) << "no character has a box";
         }
     }
 };

@@ -766,8 +766,8 @@ int LineEdit::Base() const { return first_ < Capacity() ? 0 : first_; }
 int LineEdit::PositionAt(int x, bool onCharacter) const
 {
     const QRect line = TextRect();
-    if (x - line.left() + shift_ < 0)
-        return PreviousCursor(first_);  // left of the text in sight: on to the text before it
+    if (Base() > 0 && x - line.left() + shift_ < 0)
+        return PreviousCursor(first_);  // left of the text measured: on to the text before it
     const Stretch stretch(*this, Base(), first_ - Base() + Capacity());
     const int position = stretch.At(x - line.left() + shift_ + qRound(stretch.X(first_)), onCharacter);
     if (x > line.right() && position < int(text_.size()) && position >= stretch.End())
