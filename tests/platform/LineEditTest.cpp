@@ -423,6 +423,9 @@ TEST_F(SideBySide, DoubleClickSelectsAWord)
         {"on the blank", "12 34", 0, {DoubleClick({2, 0.5})}},
         {"past the end", "12 34", 0, {DoubleClick(End)}},
         {"on a point", "12.5", 0, {DoubleClick({2, 0.5})}},
+        {"right half of the blank", "12 34", 0, {DoubleClick({2, 0.75})}},
+        {"between two points", "1..2 x", 0, {DoubleClick({2, 0.25}), Type("-")}},
+        {"a third click selects everything", "12 34", 0, {DoubleClick({3, 0.5}), Click({3, 0.5})}},
     };
     for (const Row& row : rows)
         Compare(row);
@@ -488,11 +491,31 @@ TEST_F(SideBySide, Mouse)
         Compare(row);
 }
 
+// A text wider than the field scrolls by pixels.
+TEST_F(SideBySide, Scrolling)
+{
+    const QString wide = "1234567890 abc.def 12345";
+    const Row rows[] = {
+        {"typing past the right edge", "", 0, {Type("12345678"), Type("9"), Type("0"), Press(Qt::Key_Home)}},
+        {"to the start and back", wide, 24,
+         {Press(Qt::Key_Home), Press(Qt::Key_End), Press(Qt::Key_Left, Qt::ControlModifier),
+          Press(Qt::Key_Left, Qt::ControlModifier), Press(Qt::Key_Left, Qt::ControlModifier),
+          Press(Qt::Key_Left, Qt::ControlModifier), Press(Qt::Key_Right, Qt::ShiftModifier)}},
+        {"Backspace at the end of a scrolled text", wide, 24,
+         {Press(Qt::Key_Backspace), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace), Press(QKeySequence::Undo)}},
+        {"clicks in a scrolled text", wide, 24, {Click({21, 0.75}), Click({22, 0.25}, Qt::ShiftModifier)}},
+    };
+    for (const Row& row : rows)
+        Compare(row);
+}
+
 TEST_F(SideBySide, Drops)
 {
     const Row rows[] = {
         {"into the middle", "12345", 5, {Drop({2, 0.25}, "ab"), Press(QKeySequence::Undo)}},
         {"past the end", "12", 0, {Drop(End, "ab")}},
+        {"onto a selection", "12345", 0,
+         {Press(Qt::Key_Right, Qt::ShiftModifier), Drop({3, 0.25}, "x"), Press(QKeySequence::Undo)}},
     };
     for (const Row& row : rows)
         Compare(row);
@@ -504,6 +527,8 @@ TEST_F(SideBySide, InputMethods)
         {"a preedit with its caret", "12", 2,
          {Compose("abc", 1), Compose("abcd", 4), Compose("", 0, QString::fromUtf8("\u00e1")), Type("x")}},
         {"a preedit in the middle", "12", 1, {Compose("ab", 0), Compose("", 0, "c")}},
+        {"a preedit over a selection", "12345", 0,
+         {Press(Qt::Key_Right, Qt::ShiftModifier), Compose("a", 1), Compose("", 0, "b"), Press(QKeySequence::Undo)}},
     };
     for (const Row& row : rows)
         Compare(row);

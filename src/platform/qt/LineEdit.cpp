@@ -1047,6 +1047,8 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* event)
         }
         RemoveSelection();
         InsertText(event->commitString());
+    } else if (!event->preeditString().isEmpty()) {
+        RemoveSelection();  // a composition replaces the selection from its start
     }
     preedit_ = event->preeditString();
     preeditCursor_ = int(preedit_.size());
