@@ -545,3 +545,90 @@ TEST_F(SideBySide, ScreenReader)
 }
 
 }  // namespace
+
+namespace {
+
+// Texts longer than QLineEdit holds: our edit alone.
+class LongText : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+        QAccessible::installUpdateHandler(Hear);
+    }
+    static void TearDownTestSuite() { QAccessible::installUpdateHandler(nullptr); }
+
+    void SetUp() override
+    {
+        window_.resize(200, 60);
+        edit_ = new LineEdit;
+        edit_->setParent(&window_);
+        edit_->setFont(WindowFont(16));
+        edit_->setGeometry(10, 10, 57, 28);
+        window_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        edit_->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(WaitUntil([this] { return QApplication::focusWidget() == edit_; }, 10000));
+    }
+    void TearDown() override { heard = nullptr; }
+
+    void Paste(const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit_, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit_, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    QWidget window_;
+    LineEdit* edit_ = nullptr;
+};
+
+}  // namespace
+
+// A screen reader can use no more than QLineEdit holds: it is told of the
+// first 32,767 characters of a long change, at the right place.
+TEST_F(LongText, AScreenReaderIsToldOfTheFirst32767Characters)
+{
+    const QString digits(100000, u'7');
+    std::vector<QString> events;
+    heard = &events;
+    edit_->setText("12");
+    events.clear();
+    Paste(digits);
+    ASSERT_EQ(edit_->text(), digits);
+    const QString told = QString("inserted 0 \"%1\" caret 32767").arg(QString(32767, u'7'));
+    EXPECT_NE(std::find(events.begin(), events.end(), told), events.end());
+    for (const QString& e : events)
+        EXPECT_LT(e.size(), 32800) << e.left(40).toStdString();
+
+    events.clear();
+    QTest::keyClick(edit_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit_, Qt::Key_Backspace);
+    EXPECT_EQ(edit_->text(), "");
+    const std::vector<QString> expected = {"selection 0-100000 caret 100000",
+                                           QString("removed 0 \"%1\" caret 0").arg(QString(32767, u'7')),
+                                           "selection -1--1 caret 0", "caret 0"};
+    EXPECT_EQ(events, expected);
+}
+
+// Rounds of Ctrl+A, a paste of ten million digits, End and a key: the
+// history keeps what it may hold, and the last steps can still be undone.
+TEST_F(LongText, TheUndoHistoryIsBounded)
+{
+    constexpr std::size_t Limit = std::size_t(32) << 20;
+    QString before;
+    for (int round = 0; round < 4; ++round) {
+        const QString digits(10000000, QChar(u'0' + round));
+        before = edit_->text();
+        Paste(digits);
+        QTest::keyClick(edit_, Qt::Key_End);
+        QTest::keyClick(edit_, Qt::Key_5);
+        ASSERT_EQ(edit_->text().size(), digits.size() + 1);
+        EXPECT_LE(edit_->historySize(), Limit) << "round " << round;
+    }
+    QTest::keyClick(edit_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit_->text(), QString(10000000, u'3'));
+    QTest::keyClick(edit_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(edit_->text() == before);
+    EXPECT_EQ(edit_->selectedText().size(), before.size());  // the replaced text comes back selected
+}

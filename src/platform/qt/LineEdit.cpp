@@ -294,10 +294,13 @@ void LineEdit::DropOldHistory()
     while (lastStep > 0 && !EndsUndoStep(lastStep))
         --lastStep;
     std::size_t drop = 0;
-    for (std::size_t i = 1; i <= lastStep && size > HistoryLimit; ++i) {
+    for (std::size_t i = 1; i <= lastStep; ++i) {
         size -= std::size_t(history_[i - 1].text.size());
-        if (EndsUndoStep(i))
+        if (EndsUndoStep(i)) {
             drop = i;
+            if (size <= HistoryLimit)
+                break;
+        }
     }
     history_.erase(history_.begin(), history_.begin() + std::ptrdiff_t(drop));
     done_ = history_.size();
