@@ -132,10 +132,6 @@ State Read(QWidget* widget, State s)
 {
     widget->repaint();  // QLineEdit scrolls as it paints
     s.inputCaret = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    // An empty QLineEdit puts the rectangle a pixel lower than one with
-    // text; ours stays where the text's line is.
-    if (s.text.isEmpty())
-        s.inputCaret.moveTop(0);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
     QAccessibleTextInterface* t = a ? a->textInterface() : nullptr;
     if (t) {
@@ -343,7 +339,7 @@ protected:
     static void TearDownTestSuite() { QAccessible::installUpdateHandler(nullptr); }
 
     // Plays the row into a fresh edit, one state a step.
-    std::vector<State> Play(const Row& row, bool ours, std::vector<std::optional<QPoint>>& points)
+    std::vector<State> Play(const Row& row, bool ours, int pixelSize, std::vector<std::optional<QPoint>>& points)
     {
         QWidget window;
         window.resize(200, 60);
@@ -363,7 +359,7 @@ protected:
             widget = edit;
             field = std::make_unique<Qts>(edit);
         }
-        widget->setFont(WindowFont(16));
+        widget->setFont(WindowFont(pixelSize));
         widget->setGeometry(10, 10, 57, 28);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -384,12 +380,21 @@ protected:
         return states;
     }
 
+    // At the fields' own font and at a smaller one, whose characters are
+    // fractions of pixels wide.
     void Compare(const Row& row)
     {
+        for (const int pixelSize : {16, 13})
+            Compare(row, pixelSize);
+    }
+
+    void Compare(const Row& row, int pixelSize)
+    {
         SCOPED_TRACE(row.name);
+        SCOPED_TRACE(pixelSize);
         std::vector<std::optional<QPoint>> points(row.steps.size());
-        const std::vector<State> ours = Play(row, true, points);
-        const std::vector<State> theirs = Play(row, false, points);
+        const std::vector<State> ours = Play(row, true, pixelSize, points);
+        const std::vector<State> theirs = Play(row, false, pixelSize, points);
         for (std::size_t i = 0; i < row.steps.size(); ++i) {
             SCOPED_TRACE(row.steps[i].name);
             if (row.steps[i].preeditPending) {
@@ -631,4 +636,45 @@ TEST_F(LongText, TheUndoHistoryIsBounded)
     QTest::keyClick(edit_, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(edit_->text() == before);
     EXPECT_EQ(edit_->selectedText().size(), before.size());  // the replaced text comes back selected
+}
+
+// Unfocused, the two draw the same pixels: frame, text and its place.
+TEST(SideBySidePixels, TheSameTextLooksTheSame)
+{
+    for (const int pixelSize : {16, 13}) {
+        for (const QString& text : {QString("12"), QString("30.5e2"), QString("1234567890 abc.def 12345"),
+                                    QString::fromUtf8("P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd")}) {
+            SCOPED_TRACE(text.toStdString());
+            SCOPED_TRACE(pixelSize);
+            QWidget window;
+            window.resize(200, 100);
+            LineEdit ours;
+            QLineEdit theirs;
+            for (QWidget* w : {static_cast<QWidget*>(&ours), static_cast<QWidget*>(&theirs)}) {
+                w->setParent(&window);
+                w->setFont(WindowFont(pixelSize));
+            }
+            ours.setGeometry(10, 10, 57, 28);
+            theirs.setGeometry(10, 50, 57, 28);
+            ours.setText(text);
+            theirs.setText(text);
+            QWidget elsewhere(&window);
+            elsewhere.setFocusPolicy(Qt::StrongFocus);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            elsewhere.setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), &elsewhere);
+            for (const int cursor : {0, int(text.size())}) {
+                ours.setCursorPosition(cursor);
+                theirs.setCursorPosition(cursor);
+                theirs.repaint();
+                const QImage a = ours.grab().toImage(), b = theirs.grab().toImage();
+                EXPECT_TRUE(a == b) << "caret at " << cursor;
+                if (a != b) {
+                    a.save(QString("/tmp/lineedit-ours-%1-%2.png").arg(pixelSize).arg(cursor));
+                    b.save(QString("/tmp/lineedit-theirs-%1-%2.png").arg(pixelSize).arg(cursor));
+                }
+            }
+        }
+    }
 }

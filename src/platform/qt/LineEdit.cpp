@@ -15,6 +15,7 @@
 #include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -754,8 +755,13 @@ QRect LineEdit::TextRect() const
     QStyleOptionFrame panel;
     InitPanel(panel, *this);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-    const int height = fontMetrics().height();
-    return QRect(contents.x() + HorizontalMargin, contents.y() + (contents.height() - height + 1) / 2,
+    // As tall as a laid out line, whose ascent and descent are not rounded
+    // each on its own as QFontMetrics::height() rounds them. An empty line
+    // is centred by the rounded height, as QLineEdit centres its caret.
+    const QFontMetricsF metrics(font());
+    const int height = qCeil(metrics.ascent() + metrics.descent());
+    const int centred = text_.isEmpty() && preedit_.isEmpty() ? fontMetrics().height() : height;
+    return QRect(contents.x() + HorizontalMargin, contents.y() + (contents.height() - centred + 1) / 2,
                  contents.width() - 2 * HorizontalMargin, height);
 }
 
@@ -1082,7 +1088,7 @@ QVariant LineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
         // As QLineEdit gives it: the caret with a margin of a few pixels.
         const QRect line = TextRect();
         const int x = line.left() + std::clamp(CursorX(), 0, line.width());
-        return QRect(x - 5, line.top() - 1, 10, line.height() + 2);
+        return QRect(x - 5, line.top(), 10, line.height() + 1);
     }
     case Qt::ImFont: return font();
     case Qt::ImCursorPosition: return cursor_ - start;
