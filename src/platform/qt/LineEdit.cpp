@@ -18,6 +18,10 @@
 #include <QtMath>
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // As QLineEdit has them: the text's distance from the frame's contents.
@@ -303,8 +307,15 @@ void LineEdit::DropOldHistory()
                 break;
         }
     }
+    if (drop == 0)
+        return;
     history_.erase(history_.begin(), history_.begin() + std::ptrdiff_t(drop));
     done_ = history_.size();
+#ifdef __GLIBC__
+    // Texts of megabytes come and go here; the C library would otherwise
+    // keep their freed pages for itself.
+    malloc_trim(0);
+#endif
 }
 
 // ---- Editing
