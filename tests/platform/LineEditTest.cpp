@@ -14,8 +14,8 @@
 #include <QMimeData>
 #include <QTest>
 #include <functional>
-#include <tuple>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <QtGui/private/qguiapplication_p.h>
@@ -39,12 +39,18 @@ void Hear(QAccessibleEvent* event)
     switch (event->type()) {
     case QAccessible::TextInserted: {
         auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
-        line = QString("inserted %1 \"%2\" caret %3").arg(e->changePosition()).arg(e->textInserted()).arg(e->cursorPosition());
+        line = QString("inserted %1 \"%2\" caret %3")
+                   .arg(e->changePosition())
+                   .arg(e->textInserted())
+                   .arg(e->cursorPosition());
         break;
     }
     case QAccessible::TextRemoved: {
         auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
-        line = QString("removed %1 \"%2\" caret %3").arg(e->changePosition()).arg(e->textRemoved()).arg(e->cursorPosition());
+        line = QString("removed %1 \"%2\" caret %3")
+                   .arg(e->changePosition())
+                   .arg(e->textRemoved())
+                   .arg(e->cursorPosition());
         break;
     }
     case QAccessible::TextUpdated: {
@@ -57,7 +63,10 @@ void Hear(QAccessibleEvent* event)
     }
     case QAccessible::TextSelectionChanged: {
         auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
-        line = QString("selection %1-%2 caret %3").arg(e->selectionStart()).arg(e->selectionEnd()).arg(e->cursorPosition());
+        line = QString("selection %1-%2 caret %3")
+                   .arg(e->selectionStart())
+                   .arg(e->selectionEnd())
+                   .arg(e->cursorPosition());
         break;
     }
     case QAccessible::TextCaretMoved: {
@@ -142,7 +151,8 @@ State Read(QWidget* widget, State s)
         for (int i = 0; i < t->characterCount(); ++i) {
             const QRect box = t->characterRect(i);
             s.boxes.push_back(box);
-            s.boxOffsets.push_back(box.isEmpty() ? -1 : t->offsetAtPoint(QPoint(box.left() + box.width() / 4, box.center().y())));
+            s.boxOffsets.push_back(
+                box.isEmpty() ? -1 : t->offsetAtPoint(QPoint(box.left() + box.width() / 4, box.center().y())));
         }
         for (int x = 0; x < widget->width(); x += 3)
             s.offsets.push_back(t->offsetAtPoint(widget->mapToGlobal(QPoint(x, widget->height() / 2))));
@@ -298,14 +308,15 @@ Step Drop(Spot spot, const QString& text)
 // commit.
 Step Compose(const QString& preedit, int caret, const QString& commit = QString())
 {
-    return {"compose " + preedit.toStdString() + " commit " + commit.toStdString(), [=](QWidget* w, auto&) {
+    return {"compose " + preedit.toStdString() + " commit " + commit.toStdString(),
+            [=](QWidget* w, auto&) {
                 QList<QInputMethodEvent::Attribute> attributes;
                 if (!preedit.isEmpty()) {
                     attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, caret, 1);
                     QTextCharFormat underlined;
                     underlined.setFontUnderline(true);
-                    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0,
-                                                               int(preedit.size()), underlined);
+                    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, int(preedit.size()),
+                                                               underlined);
                 }
                 QInputMethodEvent event(preedit, attributes);
                 if (!commit.isEmpty())
@@ -439,24 +450,38 @@ TEST_F(SideBySide, DoubleClickSelectsAWord)
 TEST_F(SideBySide, Undo)
 {
     const Row rows[] = {
-        {"a run of Backspaces", "", 0,
+        {"a run of Backspaces",
+         "",
+         0,
          {Type("abcd"), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace), Press(QKeySequence::Undo),
           Press(QKeySequence::Undo), Press(QKeySequence::Redo)}},
-        {"a replaced selection", "12345", 5,
+        {"a replaced selection",
+         "12345",
+         5,
          {Press(Qt::Key_Left, Qt::ShiftModifier), Press(Qt::Key_Left, Qt::ShiftModifier), Type("x"),
           Press(QKeySequence::Undo), Press(QKeySequence::Redo), Press(QKeySequence::Undo)}},
-        {"a cut", "12345", 1,
+        {"a cut",
+         "12345",
+         1,
          {Press(Qt::Key_Right, Qt::ShiftModifier), Press(Qt::Key_Right, Qt::ShiftModifier), Press(QKeySequence::Cut),
           Press(QKeySequence::Undo)}},
-        {"a paste over everything", "12", 2,
+        {"a paste over everything",
+         "12",
+         2,
          {Clipboard("345"), Press(QKeySequence::SelectAll), Press(QKeySequence::Paste), Press(Qt::Key_End), Type("6"),
           Press(QKeySequence::Undo), Press(QKeySequence::Undo), Press(QKeySequence::Undo)}},
-        {"Delete runs", "abcdef", 0,
+        {"Delete runs",
+         "abcdef",
+         0,
          {Press(Qt::Key_Right), Press(Qt::Key_Delete), Press(Qt::Key_Delete), Press(QKeySequence::Undo)}},
-        {"typing, a move, typing", "", 0,
+        {"typing, a move, typing",
+         "",
+         0,
          {Type("ab"), Press(Qt::Key_Left), Type("c"), Press(QKeySequence::Undo), Press(QKeySequence::Undo),
           Press(QKeySequence::Redo), Press(QKeySequence::Redo)}},
-        {"typing and Backspace in turn", "", 0,
+        {"typing and Backspace in turn",
+         "",
+         0,
          {Type("ab"), Press(Qt::Key_Backspace), Type("c"), Press(QKeySequence::Undo), Press(QKeySequence::Undo),
           Press(QKeySequence::Undo)}},
     };
@@ -467,20 +492,25 @@ TEST_F(SideBySide, Undo)
 TEST_F(SideBySide, WordMoves)
 {
     const Row rows[] = {
-        {"Ctrl+Right through numbers and words", "12.5 abc-def", 0,
+        {"Ctrl+Right through numbers and words",
+         "12.5 abc-def",
+         0,
          {Press(Qt::Key_Right, Qt::ControlModifier), Press(Qt::Key_Right, Qt::ControlModifier),
           Press(Qt::Key_Right, Qt::ControlModifier), Press(Qt::Key_Right, Qt::ControlModifier),
           Press(Qt::Key_Right, Qt::ControlModifier), Press(Qt::Key_Right, Qt::ControlModifier),
           Press(Qt::Key_Right, Qt::ControlModifier)}},
-        {"Ctrl+Left back", "12.5 abc-def", 12,
+        {"Ctrl+Left back",
+         "12.5 abc-def",
+         12,
          {Press(Qt::Key_Left, Qt::ControlModifier), Press(Qt::Key_Left, Qt::ControlModifier),
           Press(Qt::Key_Left, Qt::ControlModifier), Press(Qt::Key_Left, Qt::ControlModifier),
           Press(Qt::Key_Left, Qt::ControlModifier), Press(Qt::Key_Left, Qt::ControlModifier)}},
         {"Alt+Backspace", "12 34", 5, {Press(Qt::Key_Backspace, Qt::AltModifier), Type("x")}},
-        {"Ctrl+Backspace and undo", "12 34", 5,
+        {"Ctrl+Backspace and undo",
+         "12 34",
+         5,
          {Press(Qt::Key_Backspace, Qt::ControlModifier), Press(QKeySequence::Undo)}},
-        {"Ctrl+Delete and undo", "12 34", 0,
-         {Press(Qt::Key_Delete, Qt::ControlModifier), Press(QKeySequence::Undo)}},
+        {"Ctrl+Delete and undo", "12 34", 0, {Press(Qt::Key_Delete, Qt::ControlModifier), Press(QKeySequence::Undo)}},
     };
     for (const Row& row : rows)
         Compare(row);
@@ -502,11 +532,15 @@ TEST_F(SideBySide, Scrolling)
     const QString wide = "1234567890 abc.def 12345";
     const Row rows[] = {
         {"typing past the right edge", "", 0, {Type("12345678"), Type("9"), Type("0"), Press(Qt::Key_Home)}},
-        {"to the start and back", wide, 24,
+        {"to the start and back",
+         wide,
+         24,
          {Press(Qt::Key_Home), Press(Qt::Key_End), Press(Qt::Key_Left, Qt::ControlModifier),
           Press(Qt::Key_Left, Qt::ControlModifier), Press(Qt::Key_Left, Qt::ControlModifier),
           Press(Qt::Key_Left, Qt::ControlModifier), Press(Qt::Key_Right, Qt::ShiftModifier)}},
-        {"Backspace at the end of a scrolled text", wide, 24,
+        {"Backspace at the end of a scrolled text",
+         wide,
+         24,
          {Press(Qt::Key_Backspace), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace), Press(QKeySequence::Undo)}},
         {"clicks in a scrolled text", wide, 24, {Click({21, 0.75}), Click({22, 0.25}, Qt::ShiftModifier)}},
     };
@@ -519,7 +553,9 @@ TEST_F(SideBySide, Drops)
     const Row rows[] = {
         {"into the middle", "12345", 5, {Drop({2, 0.25}, "ab"), Press(QKeySequence::Undo)}},
         {"past the end", "12", 0, {Drop(End, "ab")}},
-        {"onto a selection", "12345", 0,
+        {"onto a selection",
+         "12345",
+         0,
          {Press(Qt::Key_Right, Qt::ShiftModifier), Drop({3, 0.25}, "x"), Press(QKeySequence::Undo)}},
     };
     for (const Row& row : rows)
@@ -529,10 +565,14 @@ TEST_F(SideBySide, Drops)
 TEST_F(SideBySide, InputMethods)
 {
     const Row rows[] = {
-        {"a preedit with its caret", "12", 2,
+        {"a preedit with its caret",
+         "12",
+         2,
          {Compose("abc", 1), Compose("abcd", 4), Compose("", 0, QString::fromUtf8("\u00e1")), Type("x")}},
         {"a preedit in the middle", "12", 1, {Compose("ab", 0), Compose("", 0, "c")}},
-        {"a preedit over a selection", "12345", 0,
+        {"a preedit over a selection",
+         "12345",
+         0,
          {Press(Qt::Key_Right, Qt::ShiftModifier), Compose("a", 1), Compose("", 0, "b"), Press(QKeySequence::Undo)}},
     };
     for (const Row& row : rows)

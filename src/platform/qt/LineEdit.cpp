@@ -40,10 +40,7 @@ constexpr std::size_t HistoryLimit = std::size_t(32) << 20;
 constexpr int ToldLimit = 32767;
 
 // Word moves stop at blanks and at punctuation, as QTextLayout's do.
-bool IsBlank(QChar c)
-{
-    return c.isSpace() || c.unicode() < 0x20 || c == QChar::ObjectReplacementCharacter;
-}
+bool IsBlank(QChar c) { return c.isSpace() || c.unicode() < 0x20 || c == QChar::ObjectReplacementCharacter; }
 
 bool IsWordSeparator(QChar c)
 {
@@ -71,7 +68,6 @@ QString MenuText(const char* text, QKeySequence::StandardKey key)
 }
 
 }  // namespace
-
 
 // Laying out a few hundred characters costs microseconds; laying out ten
 // million took QLineEdit minutes.
@@ -102,7 +98,8 @@ struct LineEdit::Stretch {
     int At(qreal x, bool onCharacter = false) const
     {
         return from +
-            layout.lineAt(0).xToCursor(x, onCharacter ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
+            layout.lineAt(0).xToCursor(x,
+                                       onCharacter ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
     }
     int Next(int position) const { return from + layout.nextCursorPosition(position - from); }
     int Previous(int position) const { return from + layout.previousCursorPosition(position - from); }

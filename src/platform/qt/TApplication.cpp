@@ -268,8 +268,9 @@ private:
     {
         LostDisplayMessage& self = *active_;
         if (text.startsWith(QLatin1String("The X11 connection broke"))) {
-            Say(self.title_, QStringLiteral("the connection to the X display \"%1\" broke: the X server has gone away")
-                                 .arg(qEnvironmentVariable("DISPLAY")));
+            Say(self.title_,
+                QStringLiteral("the connection to the X display \"%1\" broke: the X server has gone away")
+                    .arg(qEnvironmentVariable("DISPLAY")));
             return;
         }
         self.previous_(type, context, text);
