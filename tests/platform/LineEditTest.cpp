@@ -349,6 +349,8 @@ protected:
     }
     static void TearDownTestSuite() { QAccessible::installUpdateHandler(nullptr); }
 
+    void SetUp() override { ASSERT_TRUE(QAccessible::isActive()) << "nothing would be heard"; }
+
     // Plays the row into a fresh edit, one state a step.
     std::vector<State> Play(const Row& row, bool ours, int pixelSize, std::vector<std::optional<QPoint>>& points)
     {
@@ -617,6 +619,21 @@ protected:
     }
     void TearDown() override { heard = nullptr; }
 
+    // Drops `text` at the left edge of character `offset`.
+    void Drop(const QString& text, int offset)
+    {
+        QMimeData data;
+        data.setText(text);
+        const QRect box = edit_->characterRect(offset);
+        const QPoint at(box.left() + 1, box.center().y());
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit_, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit_, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit_, &drop);
+    }
+
     void Paste(const QString& text)
     {
         QGuiApplication::clipboard()->setText(text);
@@ -654,6 +671,20 @@ TEST_F(LongText, AScreenReaderIsToldOfTheFirst32767Characters)
                                            QString("removed 0 \"%1\" caret 0").arg(QString(32767, u'7')),
                                            "selection -1--1 caret 0", "caret 0"};
     EXPECT_EQ(events, expected);
+}
+
+// A long drop arrives whole, as a long paste does, and is one undo step.
+TEST_F(LongText, ALongDropArrivesWhole)
+{
+    edit_->setText("12");
+    const QString digits(3000000, u'4');
+    Drop(digits, 1);
+    ASSERT_EQ(edit_->text().size(), digits.size() + 2);
+    EXPECT_TRUE(edit_->text().mid(1, digits.size()) == digits);  // dropped between 1 and 2
+    EXPECT_EQ(edit_->cursorPosition(), digits.size() + 1);
+    EXPECT_TRUE(edit_->textRect().contains(edit_->cursorRect()));
+    QTest::keyClick(edit_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit_->text(), "12");
 }
 
 // Rounds of Ctrl+A, a paste of ten million digits, End and a key: the
