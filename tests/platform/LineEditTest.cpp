@@ -393,8 +393,8 @@ protected:
         return states;
     }
 
-    // At the fields' own font and at a smaller one, whose characters are
-    // fractions of pixels wide.
+    // At the fields' own font and at a smaller one, whose line and font
+    // heights round to the same number of pixels.
     void Compare(const Row& row)
     {
         for (const int pixelSize : {16, 13})
