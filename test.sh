@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/ensure-packages.sh \
-  cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev \
+  cmake ninja-build g++ qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool imagemagick openbox x11-utils fonts-liberation fonts-dejavu-core \
   x11-xserver-utils fontconfig fonts-urw-base35 qt6ct \
   clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind ccache \

@@ -16,7 +16,9 @@
 #   - when the ticks came back to their cadence after the paste;
 #   - how long "OK" took to bring its box;
 #   - resident memory before the paste, after it, and at its peak.
-# Nothing is asserted. A program that does not come back within
+# With PASTE_ROUNDS=N (N > 1) it then does N - 1 more rounds of Ctrl+A, the
+# paste, End and a digit, 3 s each, and prints the resident memory after
+# them: what the undo history keeps. Nothing is asserted. A program that does not come back within
 # PASTE_SECONDS (120) is left there: the figures then say "at least".
 # Everything it starts is ended by process id when it exits.
 set -euo pipefail
@@ -26,6 +28,7 @@ build=$(realpath -m "${1:-$root/build}")
 megabytes=${PASTE_MB:-10}
 limit=${PASTE_SECONDS:-120}
 watch=${PASTE_WATCH_SECONDS:-3}
+rounds=${PASTE_ROUNDS:-1}
 
 for tool in Xvfb xdotool xclip cmake ninja awk; do
     command -v "$tool" >/dev/null || { echo "paste.sh: $tool is missing" >&2; exit 2; }
@@ -141,6 +144,15 @@ xdotool key --delay 100 End 1 BackSpace
 watch_loop "$watch" || true
 typing=$LONGEST
 
+rssRounds=
+if [ "$rounds" -gt 1 ]; then
+    for ((r = 2; r <= rounds; r++)); do
+        xdotool key --delay 100 ctrl+a ctrl+v End 1
+        watch_loop 3 || true
+    done
+    rssRounds=$(rss_kib)
+fi
+
 # The box is captioned with the title of this build of the program.
 box_shown() { xdotool search --onlyvisible --name '^lemniskata_bench$' >/dev/null 2>&1; }
 LONGEST=0
@@ -170,3 +182,6 @@ else
     echo "  \"OK\" brought no box within $limit s; longest gap meanwhile at least $(ms "$okWait") ms"
 fi
 echo "  resident memory: $(mib "$rssBefore") MiB before the paste, $(mib "$rssAfter") MiB ${watch} s after it, peak $(mib "$hwm") MiB"
+if [ -n "$rssRounds" ]; then
+    echo "  resident memory after $rounds rounds of Ctrl+A, the paste, End and a digit: $(mib "$rssRounds") MiB"
+fi

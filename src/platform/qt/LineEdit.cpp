@@ -8,13 +8,19 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QtMath>
 #include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -25,8 +31,22 @@ constexpr int HorizontalMargin = 2;
 constexpr int BoundaryReach = 64;
 // How much text around the caret an input method is shown.
 constexpr int SurroundingReach = 256;
+// How many characters of text the undo history keeps at most (64 MiB): a
+// step that would go beyond drops the oldest steps, but the last step always
+// stays, however long.
+constexpr std::size_t HistoryLimit = std::size_t(32) << 20;
+// A screen reader is told of at most this much of a change, as QLineEdit,
+// which holds no more, would tell it.
+constexpr int ToldLimit = 32767;
 
-bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'_'; }
+// Word moves stop at blanks and at punctuation, as QTextLayout's do.
+bool IsBlank(QChar c) { return c.isSpace() || c.unicode() < 0x20 || c == QChar::ObjectReplacementCharacter; }
+
+bool IsWordSeparator(QChar c)
+{
+    static constexpr char16_t separators[] = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+    return std::find(std::begin(separators), std::end(separators) - 1, c.unicode()) != std::end(separators) - 1;
+}
 
 // Controls and separators take a blank's place on the screen; the text keeps
 // them as they are.
@@ -52,7 +72,7 @@ QString MenuText(const char* text, QKeySequence::StandardKey key)
 // Laying out a few hundred characters costs microseconds; laying out ten
 // million took QLineEdit minutes.
 struct LineEdit::Stretch {
-    Stretch(const LineEdit& edit, int from, int length, const QString& preedit = QString())
+    Stretch(const LineEdit& edit, int from, int length, bool withPreedit = false)
         : from(from), layout(Shown(edit.text_.mid(from, length)), edit.font(), &edit)
     {
         QTextOption option;
@@ -60,8 +80,8 @@ struct LineEdit::Stretch {
         option.setTextDirection(edit.layoutDirection());
         layout.setTextOption(option);
         layout.setCacheEnabled(true);
-        if (!preedit.isEmpty())
-            layout.setPreeditArea(edit.cursor_ - from, preedit);
+        if (withPreedit && !edit.preedit_.isEmpty() && edit.cursor_ >= from && edit.cursor_ <= End())
+            layout.setPreeditArea(edit.cursor_ - from, edit.preedit_);
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
@@ -69,7 +89,18 @@ struct LineEdit::Stretch {
 
     int End() const { return from + int(layout.text().size()); }
     qreal X(int position) const { return layout.lineAt(0).cursorToX(std::clamp(position, from, End()) - from); }
-    int At(qreal x) const { return from + layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters); }
+    // Of a place in the text with its preedit, `position` in the text and
+    // `extra` into the preedit.
+    qreal X(int position, int extra) const
+    {
+        return layout.lineAt(0).cursorToX(std::clamp(position, from, End()) - from + extra);
+    }
+    int At(qreal x, bool onCharacter = false) const
+    {
+        return from +
+            layout.lineAt(0).xToCursor(x,
+                                       onCharacter ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
+    }
     int Next(int position) const { return from + layout.nextCursorPosition(position - from); }
     int Previous(int position) const { return from + layout.previousCursorPosition(position - from); }
 
@@ -136,11 +167,12 @@ public:
     void setCursorPosition(int position) override { Edit().setCursorPosition(position); }
     QString text(int start, int end) const override { return Edit().text().mid(start, end - start); }
     int characterCount() const override { return int(Edit().text().size()); }
-    QRect characterRect(int /*offset*/) const override
+    QRect characterRect(int offset) const override
     {
-        return Edit().inputMethodQuery(Qt::ImCursorRectangle).toRect().translated(Edit().mapToGlobal(QPoint()));
+        const QRect box = Edit().characterRect(offset);
+        return box.isEmpty() ? box : box.translated(Edit().mapToGlobal(QPoint()));
     }
-    int offsetAtPoint(const QPoint& /*point*/) const override { return Edit().cursorPosition(); }
+    int offsetAtPoint(const QPoint& point) const override { return Edit().offsetAt(Edit().mapFromGlobal(point)); }
     void scrollToSubstring(int start, int /*end*/) override { Edit().setCursorPosition(start); }
     QString attributes(int offset, int* start, int* end) const override
     {
@@ -188,6 +220,7 @@ LineEdit::LineEdit()
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression);
     setAttribute(Qt::WA_MacShowFocusRect);
+    setAcceptDrops(true);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
     setBackgroundRole(QPalette::Base);
     setCursor(Qt::IBeamCursor);
@@ -198,55 +231,196 @@ LineEdit::~LineEdit() = default;
 void LineEdit::setText(const QString& text)
 {
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, text_, text);
+        QAccessibleTextUpdateEvent event(this, 0, text_.left(ToldLimit), text.left(ToldLimit));
         QAccessible::updateAccessibility(&event);
     }
     text_ = text;
-    edits_.clear();
+    history_.clear();
     done_ = 0;
-    cursor_ = anchor_ = int(text_.size());
-    first_ = 0;
+    separate_ = false;
+    cursor_ = anchor_ = toldCursor_ = int(text_.size());
+    first_ = shift_ = 0;
     Changed();
+}
+
+// ---- The undo history
+
+void LineEdit::Record(Kind kind, int position, const QString& text, int anchor)
+{
+    history_.resize(done_);
+    if (separate_ && !history_.empty() && history_.back().kind != Kind::Separator)
+        history_.push_back({Kind::Separator, cursor_, anchor_, QString()});
+    separate_ = false;
+    // Runs of typing, Backspace and Delete go into one entry: undo takes
+    // them back together anyway.
+    Command* last = history_.empty() ? nullptr : &history_.back();
+    if (last && last->kind == kind && kind == Kind::Insert && last->position + last->text.size() == position) {
+        last->text += text;
+    } else if (last && last->kind == kind && kind == Kind::Remove && position + text.size() == last->position) {
+        last->text.prepend(text);
+        last->position = position;
+    } else if (last && last->kind == kind && kind == Kind::Delete && position == last->position) {
+        last->text += text;
+    } else {
+        history_.push_back({kind, position, anchor, text});
+    }
+    done_ = history_.size();
+    DropOldHistory();
+}
+
+std::size_t LineEdit::historySize() const
+{
+    std::size_t size = 0;
+    for (const Command& command : history_)
+        size += std::size_t(command.text.size());
+    return size;
+}
+
+// Whether undo stops before history_[index - 1] once it has taken back
+// history_[index]: where the kind of step changes, or at a separator.
+bool LineEdit::EndsUndoStep(std::size_t index) const
+{
+    const Kind kind = history_[index].kind, before = history_[index - 1].kind;
+    return kind != Kind::Separator && before != kind && before < Kind::RemoveSelection &&
+        (kind < Kind::RemoveSelection || before == Kind::Separator);
+}
+
+// Whole steps go, oldest first, while the history holds too much; the last
+// step stays.
+void LineEdit::DropOldHistory()
+{
+    std::size_t size = historySize();
+    if (size <= HistoryLimit)
+        return;
+    std::size_t lastStep = history_.size() - 1;
+    while (lastStep > 0 && !EndsUndoStep(lastStep))
+        --lastStep;
+    std::size_t drop = 0;
+    for (std::size_t i = 1; i <= lastStep; ++i) {
+        size -= std::size_t(history_[i - 1].text.size());
+        if (EndsUndoStep(i)) {
+            drop = i;
+            if (size <= HistoryLimit)
+                break;
+        }
+    }
+    if (drop == 0)
+        return;
+    history_.erase(history_.begin(), history_.begin() + std::ptrdiff_t(drop));
+    done_ = history_.size();
+#ifdef __GLIBC__
+    // Texts of megabytes come and go here; the C library would otherwise
+    // keep their freed pages for itself.
+    malloc_trim(0);
+#endif
 }
 
 // ---- Editing
 
-void LineEdit::Replace(int from, int to, const QString& with, bool typing)
+namespace {
+
+void TellInserted(QWidget* edit, int position, const QString& text)
 {
-    from = std::clamp(from, 0, int(text_.size()));
-    to = std::clamp(to, from, int(text_.size()));
-    if (from == to && with.isEmpty())
-        return;
-    edits_.resize(done_);
-    if (Edit* last = edits_.empty() ? nullptr : &edits_.back();
-        typing && from == to && last && last->typing && last->position + last->inserted.size() == from) {
-        last->inserted += with;
-    } else {
-        edits_.push_back({from, text_.mid(from, to - from), with, typing});
+    if (QAccessible::isActive() && !text.isEmpty()) {
+        QAccessibleTextInsertEvent event(edit, position, text.left(ToldLimit));
+        QAccessible::updateAccessibility(&event);
     }
-    done_ = edits_.size();
-    Apply(from, to - from, with);
 }
 
-void LineEdit::Apply(int position, int removeLength, const QString& insert)
+void TellRemoved(QWidget* edit, int position, const QString& text)
 {
-    const QString removed = QAccessible::isActive() ? text_.mid(position, removeLength) : QString();
-    if (position == 0 && removeLength == text_.size())
-        text_ = insert;  // shared with the edit that holds it, no copy
-    else
-        text_.replace(position, removeLength, insert);
-    cursor_ = anchor_ = position + int(insert.size());
-    if (QAccessible::isActive()) {
-        if (!removed.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, position, removed);
-            QAccessible::updateAccessibility(&event);
-        }
-        if (!insert.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, position, insert);
-            QAccessible::updateAccessibility(&event);
-        }
+    if (QAccessible::isActive() && !text.isEmpty()) {
+        QAccessibleTextRemoveEvent event(edit, position, text.left(ToldLimit));
+        QAccessible::updateAccessibility(&event);
     }
+}
+
+}  // namespace
+
+void LineEdit::InsertText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    Record(Kind::Insert, cursor_, text);
+    if (text_.isEmpty())
+        text_ = text;  // shared with the history, no copy
+    else
+        text_.insert(cursor_, text);
+    TellInserted(this, cursor_, text);
+    cursor_ = anchor_ = cursor_ + int(text.size());
+}
+
+void LineEdit::RemoveText(int from, int to, Kind kind)
+{
+    if (from >= to)
+        return;
+    const QString removed = text_.mid(from, to - from);
+    Record(kind, from, removed);
+    if (from == 0 && to == text_.size())
+        text_.clear();
+    else
+        text_.remove(from, to - from);
+    TellRemoved(this, from, removed);
+    cursor_ = anchor_ = from;
+}
+
+void LineEdit::RemoveSelection()
+{
+    if (!hasSelectedText())
+        return;
+    separate_ = true;
+    Record(Kind::Select, cursor_, QString(), anchor_);
+    const int from = selectionStart(), to = selectionEnd();
+    const QString removed = text_.mid(from, to - from);
+    Record(Kind::RemoveSelection, from, removed);
+    if (from == 0 && to == text_.size())
+        text_.clear();
+    else
+        text_.remove(from, to - from);
+    TellRemoved(this, from, removed);
+    cursor_ = anchor_ = from;
+    selectionChanged_ = true;
+}
+
+void LineEdit::Deselect()
+{
+    if (hasSelectedText())
+        selectionChanged_ = true;
+    anchor_ = cursor_;
+}
+
+// After each change: the screen reader is told of the selection and the
+// caret, and the field shows the caret.
+void LineEdit::Finish()
+{
+    if (selectionChanged_)
+        TellSelection();
+    TellCaret();
     Changed();
+}
+
+void LineEdit::TellSelection()
+{
+    selectionChanged_ = false;
+    if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent event(this, hasSelectedText() ? selectionStart() : -1,
+                                            hasSelectedText() ? selectionEnd() : -1);
+        event.setCursorPosition(cursor_);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// A caret that moved is told of while nothing is selected; a selection
+// tells of its own.
+void LineEdit::TellCaret()
+{
+    if (cursor_ == toldCursor_)
+        return;
+    toldCursor_ = cursor_;
+    if (!hasSelectedText() && QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, cursor_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void LineEdit::Changed()
@@ -257,28 +431,35 @@ void LineEdit::Changed()
     update();
 }
 
-void LineEdit::insert(const QString& text) { Replace(selectionStart(), selectionEnd(), text, false); }
+void LineEdit::insert(const QString& text)
+{
+    RemoveSelection();
+    InsertText(text);
+    Finish();
+}
 
 void LineEdit::del()
 {
     if (hasSelectedText())
-        Replace(selectionStart(), selectionEnd(), QString(), false);
+        RemoveSelection();
     else
-        Replace(cursor_, NextCursor(cursor_), QString(), false);
+        RemoveText(cursor_, NextCursor(cursor_), Kind::Delete);
+    Finish();
 }
 
 void LineEdit::backspace()
 {
     if (hasSelectedText()) {
-        Replace(selectionStart(), selectionEnd(), QString(), false);
-        return;
+        RemoveSelection();
+    } else if (cursor_ > 0) {
+        // A character of several code units goes whole, a base character
+        // with its marks one piece at a time, as QLineEdit does.
+        int from = PreviousCursor(cursor_);
+        if (cursor_ - from > 1 && !text_.at(cursor_ - 1).isLowSurrogate())
+            from = cursor_ - 1;
+        RemoveText(from, cursor_, Kind::Remove);
     }
-    // A character of several code units goes whole, a base character with
-    // its marks one piece at a time, as QLineEdit does.
-    int from = PreviousCursor(cursor_);
-    if (cursor_ - from > 1 && !text_.at(cursor_ - 1).isLowSurrogate())
-        from = cursor_ - 1;
-    Replace(from, cursor_, QString(), false);
+    Finish();
 }
 
 void LineEdit::copy() const
@@ -295,27 +476,85 @@ void LineEdit::cut()
     del();
 }
 
+// A paste is an undo step of its own.
 void LineEdit::paste()
 {
     const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-    if (!pasted.isEmpty() || hasSelectedText())
+    if (!pasted.isEmpty() || hasSelectedText()) {
+        separate_ = true;
         insert(pasted);
+        separate_ = true;
+    }
 }
 
 void LineEdit::undo()
 {
-    if (done_ == 0)
+    if (!isUndoAvailable())
         return;
-    const Edit& edit = edits_[--done_];
-    Apply(edit.position, int(edit.inserted.size()), edit.removed);
+    Deselect();
+    while (done_ > 0) {
+        const Command& c = history_[--done_];
+        const int length = int(c.text.size());
+        switch (c.kind) {
+        case Kind::Separator: continue;
+        case Kind::Insert:
+            text_.remove(c.position, length);
+            cursor_ = anchor_ = c.position;
+            break;
+        case Kind::Remove:
+        case Kind::RemoveSelection:
+            text_.insert(c.position, c.text);
+            cursor_ = anchor_ = c.position + length;
+            break;
+        case Kind::Delete:
+            text_.insert(c.position, c.text);
+            cursor_ = anchor_ = c.position;
+            break;
+        case Kind::Select:
+            cursor_ = c.position;
+            anchor_ = c.anchor;
+            break;
+        }
+        if (done_ > 0 && EndsUndoStep(done_))
+            break;
+    }
+    TellCaret();
+    Finish();
 }
 
 void LineEdit::redo()
 {
-    if (done_ == edits_.size())
+    if (!isRedoAvailable())
         return;
-    const Edit& edit = edits_[done_++];
-    Apply(edit.position, int(edit.removed.size()), edit.inserted);
+    Deselect();
+    while (done_ < history_.size()) {
+        const Command& c = history_[done_++];
+        switch (c.kind) {
+        case Kind::Separator: break;
+        case Kind::Insert:
+            text_.insert(c.position, c.text);
+            cursor_ = anchor_ = c.position + int(c.text.size());
+            break;
+        case Kind::Remove:
+        case Kind::Delete:
+        case Kind::RemoveSelection:
+            text_.remove(c.position, c.text.size());
+            cursor_ = anchor_ = c.position;
+            break;
+        case Kind::Select:
+            cursor_ = c.position;
+            anchor_ = c.anchor;
+            break;
+        }
+        if (done_ < history_.size()) {
+            const Kind next = history_[done_].kind;
+            if (next != c.kind && c.kind < Kind::RemoveSelection && next != Kind::Separator &&
+                (next < Kind::RemoveSelection || c.kind == Kind::Separator))
+                break;
+        }
+    }
+    TellCaret();
+    Finish();
 }
 
 // ---- The caret and the selection
@@ -325,25 +564,42 @@ void LineEdit::setCursorPosition(int position, bool mark) { MoveCursor(position,
 void LineEdit::setSelection(int anchor, int cursor)
 {
     const int length = int(text_.size());
-    anchor_ = std::clamp(anchor, 0, length);
-    MoveCursor(cursor, true);
+    anchor = std::clamp(anchor, 0, length);
+    cursor = std::clamp(cursor, 0, length);
+    if (anchor == anchor_ && cursor == cursor_)
+        return;
+    anchor_ = anchor;
+    cursor_ = cursor;
+    TellSelection();
+    TellCaret();
+    Changed();
 }
 
+void LineEdit::selectAll()
+{
+    if (text_.isEmpty())
+        return;
+    cursor_ = anchor_ = 0;
+    MoveCursor(int(text_.size()), true);
+}
+
+// A move of the caret ends an undo step. With `mark` the screen reader is
+// told of the selection, whether or not it changed, as QLineEdit tells it.
 void LineEdit::MoveCursor(int position, bool mark)
 {
     position = std::clamp(position, 0, int(text_.size()));
-    if (!mark)
+    if (position != cursor_)
+        separate_ = true;
+    if (!mark) {
+        if (hasSelectedText())
+            selectionChanged_ = true;
         anchor_ = position;
-    const bool moved = position != cursor_;
-    cursor_ = position;
-    KeepCursorInSight();
-    RestartBlink();
-    updateMicroFocus();
-    update();
-    if (moved && QAccessible::isActive()) {
-        QAccessibleTextCursorEvent event(this, cursor_);
-        QAccessible::updateAccessibility(&event);
     }
+    cursor_ = position;
+    if (mark || selectionChanged_)
+        TellSelection();
+    TellCaret();
+    Changed();
 }
 
 void LineEdit::CopyToSelection() const
@@ -352,45 +608,62 @@ void LineEdit::CopyToSelection() const
         QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
 }
 
-// Only a stretch of text around the caret is measured: the caret goes as far
-// to the right as the field allows, and where the text ends within the
-// field, the field is filled from the left as far as the text goes.
+// The text is scrolled as QLineEdit scrolls it, by pixels: a caret that
+// leaves the field on the right comes back at its right edge, on the left at
+// its left edge, and a text that ends within the field fills it. Only a
+// stretch of text about the caret is measured.
 void LineEdit::KeepCursorInSight()
 {
     const int length = int(text_.size());
-    const qreal room = std::max(1, TextRect().width() - 1);
+    const int width = TextRect().width();
     const int capacity = Capacity();
     first_ = std::clamp(first_, 0, length);
+    if (length <= capacity) {
+        const Stretch all(*this, 0, length, true);
+        if (qRound(all.layout.lineAt(0).naturalTextWidth()) + 1 <= width) {
+            first_ = shift_ = 0;
+            return;
+        }
+    }
     if (cursor_ < first_) {
         first_ = cursor_;
-    } else {
-        int from = first_;
-        if (cursor_ - first_ > capacity)
-            from = NextCursor(PreviousCursor(cursor_ - capacity));
-        const Stretch stretch(*this, from, cursor_ - from);
-        const qreal end = stretch.X(cursor_);
-        int p = from;
-        while (p < cursor_ && end - stretch.X(p) > room) {
+        shift_ = 0;
+    } else if (cursor_ - first_ > capacity) {
+        first_ = NextCursor(PreviousCursor(cursor_ - capacity));
+        shift_ = 0;
+    }
+    int scroll = 0;  // pixels scrolled out of sight, from the stretch's start
+    int target = 0;  // where the caret goes, relative to TextRect
+    {
+        const Stretch stretch(*this, Base(), (length - Base() <= capacity ? length : cursor_) - Base(), true);
+        scroll = qRound(stretch.X(first_)) + shift_;
+        const int caret = qRound(stretch.X(cursor_, preeditCursor_));
+        if (caret - scroll >= width)
+            scroll = caret - width + 1;
+        else if (caret - scroll < 0)
+            scroll = caret;
+        else if (length - Base() <= capacity) {
+            const int used = qRound(stretch.layout.lineAt(0).naturalTextWidth()) + 1;
+            if (used - scroll < width)
+                scroll = used - width + 1;
+        }
+        scroll = std::max(scroll, 0);
+        // The first character in sight is the one the scrolled pixels end in.
+        int p = Base();
+        while (p < stretch.End()) {
             const int next = stretch.Next(p);
-            if (next <= p)
+            if (next <= p || qRound(stretch.X(next)) > scroll)
                 break;
             p = next;
         }
         first_ = p;
+        shift_ = scroll - qRound(stretch.X(p));
+        target = caret - scroll;
     }
-    if (first_ > 0 && length - first_ < capacity) {
-        const int from = NextCursor(PreviousCursor(std::max(0, first_ - capacity)));
-        const Stretch stretch(*this, from, length - from);
-        const qreal end = stretch.X(length);
-        int p = first_;
-        while (p > from) {
-            const int previous = stretch.Previous(p);
-            if (previous >= p || end - stretch.X(previous) > room)
-                break;
-            p = previous;
-        }
-        first_ = p;
-    }
+    // Measured from another start (tabs stop at other places), the caret
+    // stays where it was put.
+    const Stretch stretch(*this, Base(), cursor_ - Base(), true);
+    shift_ = std::max(0, qRound(stretch.X(cursor_, preeditCursor_)) - qRound(stretch.X(first_)) - target);
 }
 
 int LineEdit::NextCursor(int position) const
@@ -421,29 +694,52 @@ int LineEdit::PreviousCursor(int position) const
     return previous < 0 ? start : start + int(previous);
 }
 
-// To the start of the next word: past the rest of this one and what follows
-// it up to the next.
+// Past a run of punctuation, or of anything else up to a blank or
+// punctuation, then past the blanks after it: in "12.5 abc-def" the caret
+// stops before ".", "5", "abc", "-", "def" and at the end.
 int LineEdit::NextWord(int position) const
 {
     const int length = int(text_.size());
-    int p = position;
-    while (p < length && IsWordCharacter(text_.at(p)))
+    int p = std::clamp(position, 0, length);
+    if (p < length && IsWordSeparator(text_.at(p))) {
+        while (p < length && IsWordSeparator(text_.at(p)))
+            ++p;
+    } else {
+        while (p < length && !IsBlank(text_.at(p)) && !IsWordSeparator(text_.at(p)))
+            ++p;
+    }
+    while (p < length && IsBlank(text_.at(p)))
         ++p;
-    while (p < length && !IsWordCharacter(text_.at(p)))
-        ++p;
-    return p == position ? NextCursor(position) : NextCursor(PreviousCursor(p));
+    return p;
 }
 
-// To the start of this word, or of the one before where the caret is at a
-// word's start.
+// Back over the blanks, then over a run of punctuation or of anything else.
 int LineEdit::PreviousWord(int position) const
 {
-    int p = position;
-    while (p > 0 && !IsWordCharacter(text_.at(p - 1)))
+    int p = std::clamp(position, 0, int(text_.size()));
+    while (p > 0 && IsBlank(text_.at(p - 1)))
         --p;
-    while (p > 0 && IsWordCharacter(text_.at(p - 1)))
-        --p;
-    return p == position ? PreviousCursor(position) : PreviousCursor(NextCursor(p));
+    if (p > 0 && IsWordSeparator(text_.at(p - 1))) {
+        while (p > 0 && IsWordSeparator(text_.at(p - 1)))
+            --p;
+    } else {
+        while (p > 0 && !IsBlank(text_.at(p - 1)) && !IsWordSeparator(text_.at(p - 1)))
+            --p;
+    }
+    return p;
+}
+
+// The word about `position`, the character after it: from the word's start
+// to the next word's, less the blanks after the word.
+void LineEdit::SelectWordAt(int position)
+{
+    const int next = std::min(position + 1, int(text_.size()));
+    const int from = PreviousWord(next);
+    MoveCursor(from, false);
+    int to = NextWord(from);
+    while (to > position && IsBlank(text_.at(to - 1)))
+        --to;
+    MoveCursor(to, true);
 }
 
 // ---- Geometry
@@ -467,24 +763,38 @@ QRect LineEdit::TextRect() const
     QStyleOptionFrame panel;
     InitPanel(panel, *this);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-    const int height = fontMetrics().height();
-    return QRect(contents.x() + HorizontalMargin, contents.y() + (contents.height() - height + 1) / 2,
+    // As tall as a laid out line, whose ascent and descent are not rounded
+    // each on its own as QFontMetrics::height() rounds them. An empty line
+    // is centred by the rounded height, as QLineEdit centres its caret.
+    const QFontMetricsF metrics(font());
+    const int height = qCeil(metrics.ascent() + metrics.descent());
+    const int centred = text_.isEmpty() && preedit_.isEmpty() ? fontMetrics().height() : height;
+    return QRect(contents.x() + HorizontalMargin, contents.y() + (contents.height() - centred + 1) / 2,
                  contents.width() - 2 * HorizontalMargin, height);
 }
 
 // No character of a face is narrower than a pixel, or hardly any.
 int LineEdit::Capacity() const { return std::max(32, TextRect().width() + 16); }
 
-int LineEdit::PositionAt(int x) const
+// Where the measures start: at the start of the text while it is in reach,
+// so that pixels round as they do for QLineEdit, which measures from there.
+int LineEdit::Base() const { return first_ < Capacity() ? 0 : first_; }
+
+int LineEdit::PositionAt(int x, bool onCharacter) const
 {
     const QRect line = TextRect();
-    if (x < line.left())
-        return PreviousCursor(first_);  // left of the field: on to the text before it
-    const Stretch stretch(*this, first_, Capacity());
-    const int at = stretch.At(x - line.left());
-    if (x > line.right() && at < int(text_.size()) && at >= stretch.End())
-        return NextCursor(at);
-    return at;
+    if (Base() > 0 && x - line.left() + shift_ < 0)
+        return PreviousCursor(first_);  // left of the text measured: on to the text before it
+    const Stretch stretch(*this, Base(), first_ - Base() + Capacity());
+    const int position = stretch.At(x - line.left() + shift_ + qRound(stretch.X(first_)), onCharacter);
+    if (x > line.right() && position < int(text_.size()) && position >= stretch.End())
+        return NextCursor(position);
+    return position;
+}
+
+int LineEdit::ScreenX(const Stretch& stretch, int position, int extra) const
+{
+    return qRound(stretch.X(position, extra)) - qRound(stretch.X(first_)) - shift_;
 }
 
 // Left or right of the field where the caret is out of sight.
@@ -494,8 +804,8 @@ int LineEdit::CursorX() const
         return -1;
     if (cursor_ - first_ > Capacity())
         return Capacity() * 8;
-    const Stretch stretch(*this, first_, cursor_ - first_);
-    return qRound(stretch.X(cursor_));
+    const Stretch stretch(*this, Base(), cursor_ - Base(), true);
+    return ScreenX(stretch, cursor_, preeditCursor_);
 }
 
 QRect LineEdit::cursorRect() const
@@ -503,6 +813,22 @@ QRect LineEdit::cursorRect() const
     const QRect line = TextRect();
     return QRect(line.left() + CursorX(), line.top(), 1, line.height());
 }
+
+QRect LineEdit::characterRect(int offset) const
+{
+    const int length = int(text_.size());
+    if (offset < first_ || offset >= length || offset - first_ >= Capacity())
+        return QRect();
+    const QRect line = TextRect();
+    const Stretch stretch(*this, Base(), first_ - Base() + Capacity());
+    const int next = std::max(offset + 1, std::min(stretch.Next(offset), NextCursor(offset)));
+    const int left = ScreenX(stretch, offset), right = ScreenX(stretch, next);
+    if (right <= left)
+        return QRect();
+    return QRect(line.left() + left, line.top(), right - left, line.height());
+}
+
+int LineEdit::offsetAt(QPoint point) const { return PositionAt(point.x()); }
 
 QSize LineEdit::sizeHint() const
 {
@@ -536,29 +862,40 @@ void LineEdit::paintEvent(QPaintEvent* /*event*/)
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     painter.setClipRect(contents);
     const QRect line = TextRect();
-    const Stretch stretch(*this, first_, Capacity(), preedit_);
+    const int base = Base();
+    const Stretch stretch(*this, base, first_ - base + Capacity(), true);
+    const bool preeditHere = !preedit_.isEmpty() && cursor_ >= first_ && cursor_ <= stretch.End();
+    // Positions in the layout: the preedit counts after the caret.
+    const auto at = [&](int position) {
+        return position - base + (preeditHere && position > cursor_ ? int(preedit_.size()) : 0);
+    };
     QList<QTextLayout::FormatRange> formats;
     if (hasSelectedText() && selectionEnd() > first_ && selectionStart() < stretch.End()) {
         QTextLayout::FormatRange selected;
-        selected.start = std::max(selectionStart(), first_) - first_;
-        selected.length = std::min(selectionEnd(), stretch.End()) - first_ - selected.start;
+        selected.start = at(std::max(selectionStart(), first_));
+        selected.length = at(std::min(selectionEnd(), stretch.End())) - selected.start;
         selected.format.setBackground(palette().brush(QPalette::Highlight));
         selected.format.setForeground(palette().brush(QPalette::HighlightedText));
         formats << selected;
     }
-    if (!preedit_.isEmpty()) {
-        QTextLayout::FormatRange underlined;
-        underlined.start = cursor_ - first_;
-        underlined.length = int(preedit_.size());
-        underlined.format.setFontUnderline(true);
-        formats << underlined;
+    if (preeditHere) {
+        for (QTextLayout::FormatRange range : preeditFormats_) {
+            range.start += cursor_ - base;
+            formats << range;
+        }
     }
     painter.setPen(palette().color(QPalette::Text));
-    stretch.layout.draw(&painter, line.topLeft(), formats, contents);
-    if (caretShown_ && hasFocus() && cursor_ >= first_ && cursor_ <= stretch.End()) {
-        const int x = line.left() + qRound(stretch.X(cursor_));
-        const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-        painter.fillRect(QRect(x, line.top(), std::max(1, width), line.height()), palette().brush(QPalette::Text));
+    const QPointF origin(line.left() - shift_ - qRound(stretch.X(first_)), line.top());
+    stretch.layout.draw(&painter, origin, formats, contents);
+    const int width = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    if (caretShown_ && hasFocus() && cursor_ >= first_ && cursor_ <= stretch.End() &&
+        (preeditHere ? preeditCursorShown_ : true)) {
+        const int x = qRound(origin.x() + stretch.X(cursor_, preeditHere ? preeditCursor_ : 0));
+        painter.fillRect(QRect(x, line.top(), width, line.height()), palette().brush(QPalette::Text));
+    }
+    if (dropCursor_ >= first_ && dropCursor_ <= stretch.End()) {
+        const int x = qRound(origin.x() + stretch.X(dropCursor_));
+        painter.fillRect(QRect(x, line.top(), width, line.height()), palette().brush(QPalette::Text));
     }
 }
 
@@ -670,14 +1007,14 @@ bool LineEdit::HandleStandardKey(QKeyEvent* event)
         del();
     else if (is(QKeySequence::DeleteEndOfWord)) {
         if (!hasSelectedText())
-            anchor_ = NextWord(cursor_);
+            MoveCursor(NextWord(cursor_), true);
         del();
     } else if (is(QKeySequence::DeleteStartOfWord)) {
         if (!hasSelectedText())
-            anchor_ = PreviousWord(cursor_);
+            MoveCursor(PreviousWord(cursor_), true);
         del();
     } else if (is(QKeySequence::DeleteEndOfLine)) {
-        anchor_ = int(text_.size());
+        setSelection(cursor_, int(text_.size()));
         cut();
     } else if (is(QKeySequence::DeleteCompleteLine)) {
         selectAll();
@@ -708,25 +1045,45 @@ void LineEdit::keyPressEvent(QKeyEvent* event)
     }
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-        Replace(selectionStart(), selectionEnd(), text, true);
+        insert(text);
         event->accept();
         return;
     }
     event->ignore();
 }
 
+// The preedit is shown at the caret in the formats the input method gives
+// it, with its own caret where the input method puts it.
 void LineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        int from = selectionStart(), to = selectionEnd();
         if (!hasSelectedText() && event->replacementLength() > 0) {
-            from = cursor_ + event->replacementStart();
-            to = from + event->replacementLength();
+            const int from = std::clamp(cursor_ + event->replacementStart(), 0, int(text_.size()));
+            anchor_ = from;
+            cursor_ = std::clamp(from + event->replacementLength(), 0, int(text_.size()));
         }
-        Replace(from, to, event->commitString(), true);
+        RemoveSelection();
+        InsertText(event->commitString());
+    } else if (!event->preeditString().isEmpty()) {
+        RemoveSelection();  // a composition replaces the selection from its start
     }
     preedit_ = event->preeditString();
-    update();
+    preeditCursor_ = int(preedit_.size());
+    preeditCursorShown_ = true;
+    preeditFormats_.clear();
+    for (const QInputMethodEvent::Attribute& a : event->attributes()) {
+        if (a.type == QInputMethodEvent::Cursor) {
+            preeditCursor_ = std::clamp(a.start, 0, int(preedit_.size()));
+            preeditCursorShown_ = a.length != 0;
+        } else if (a.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(a.value).toCharFormat();
+            if (format.isValid() && a.length > 0)
+                preeditFormats_.append({a.start, a.length, format});
+        }
+    }
+    if (preedit_.isEmpty())
+        preeditCursor_ = 0;
+    Finish();
     event->accept();
 }
 
@@ -736,8 +1093,10 @@ QVariant LineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     switch (query) {
     case Qt::ImEnabled: return isEnabled();
     case Qt::ImCursorRectangle: {
+        // As QLineEdit gives it: the caret with a margin of a few pixels.
         const QRect line = TextRect();
-        return QRect(line.left() + std::clamp(CursorX(), 0, line.width()), line.top(), 1, line.height());
+        const int x = line.left() + std::clamp(CursorX(), 0, line.width());
+        return QRect(x - 5, line.top(), 10, line.height() + 1);
     }
     case Qt::ImFont: return font();
     case Qt::ImCursorPosition: return cursor_ - start;
@@ -788,20 +1147,49 @@ void LineEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const int at = PositionAt(qRound(event->position().x()));
-    const int length = int(text_.size());
-    int from = at, to = at;
-    const bool word = at < length && IsWordCharacter(text_.at(at));
-    while (from > 0 && IsWordCharacter(text_.at(from - 1)) == word && text_.at(from - 1) != u' ')
-        --from;
-    while (to < length && IsWordCharacter(text_.at(to)) == word && text_.at(to) != u' ')
-        ++to;
-    if (to == from)
-        to = NextCursor(from);
-    setSelection(from, to);
+    SelectWordAt(PositionAt(qRound(event->position().x())));
     CopyToSelection();
     tripleClick_.start(QApplication::doubleClickInterval(), this);
     tripleClickAt_ = event->position().toPoint();
+}
+
+// ---- Drops: dragged text goes in where it is dropped, as a paste would.
+
+void LineEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void LineEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    event->acceptProposedAction();
+    const int at = PositionAt(qRound(event->position().x()));
+    if (at != dropCursor_) {
+        dropCursor_ = at;
+        update();
+    }
+}
+
+void LineEdit::dragLeaveEvent(QDragLeaveEvent* /*event*/)
+{
+    dropCursor_ = -1;
+    update();
+}
+
+void LineEdit::dropEvent(QDropEvent* event)
+{
+    dropCursor_ = -1;
+    const QString text = event->mimeData()->text();
+    if (text.isNull()) {
+        update();
+        return;
+    }
+    event->acceptProposedAction();
+    MoveCursor(PositionAt(qRound(event->position().x())), false);
+    insert(text);
 }
 
 void LineEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -838,8 +1226,10 @@ void LineEdit::focusInEvent(QFocusEvent* event)
 void LineEdit::focusOutEvent(QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        anchor_ = cursor_;
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && hasSelectedText()) {
+        Deselect();
+        TellSelection();
+    }
     blink_.stop();
     caretShown_ = false;
     update();

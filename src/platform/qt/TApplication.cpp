@@ -245,6 +245,42 @@ private:
     std::vector<Held> held_;
 };
 
+// When the X server goes away under a running program, Qt's X11 plugin says
+// so in its own words and ends the process with exit code 1. The program
+// says it in its own words instead; every other message goes out as usual.
+class LostDisplayMessage {
+public:
+    explicit LostDisplayMessage(QString title) : title_(std::move(title))
+    {
+        active_ = this;
+        previous_ = qInstallMessageHandler(Handle);
+    }
+    ~LostDisplayMessage()
+    {
+        qInstallMessageHandler(previous_);
+        active_ = nullptr;
+    }
+    LostDisplayMessage(const LostDisplayMessage&) = delete;
+    LostDisplayMessage& operator=(const LostDisplayMessage&) = delete;
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        LostDisplayMessage& self = *active_;
+        if (text.startsWith(QLatin1String("The X11 connection broke"))) {
+            Say(self.title_,
+                QStringLiteral("the connection to the X display \"%1\" broke: the X server has gone away")
+                    .arg(qEnvironmentVariable("DISPLAY")));
+            return;
+        }
+        self.previous_(type, context, text);
+    }
+
+    static inline LostDisplayMessage* active_ = nullptr;
+    QString title_;
+    QtMessageHandler previous_ = nullptr;
+};
+
 // Qt draws on 15 bits per pixel and more; on a display of 256 colours it
 // cannot draw a window at all.
 constexpr int LeastDepth = 15;
@@ -272,6 +308,7 @@ int RunApplication(int argc, char* argv[], const std::function<void()>& body)
         return 1;
     }
     startup.Release(true);
+    const LostDisplayMessage lostDisplay(name);
     const QString exePath = QCoreApplication::applicationFilePath();
 
     int exitCode = 0;
