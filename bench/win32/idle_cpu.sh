@@ -49,7 +49,7 @@ display() {
     Xvfb -displayfd 9 -noreset -screen 0 1280x1024x24 -nolisten tcp 9>"$work/$1.display" >/dev/null 2>&1 &
     started+=($!)
     printf -v "$1_xpid" %s $!
-    for _ in $(seq 100); do grep -q '^[0-9]\+$' "$work/$1.display" && break; sleep 0.1; done
+    for _ in $(seq 100); do grep -q '^[0-9]\+$' "$work/$1.display" 2>/dev/null && break; sleep 0.1; done
     printf -v "$1_display" %s ":$(head -n 1 "$work/$1.display")"
 }
 display win
