@@ -68,7 +68,7 @@ void Repaint(HWND edit)
 
 struct Times {
     double paste;  // a paste over the whole text, and the repaint after it
-    double key;    // then a digit typed at the end, and the repaint
+    double key;  // then a digit typed at the end, and the repaint
 };
 
 Times TimePaste(HWND edit)
