@@ -19,8 +19,8 @@
 # and the ratio (win + server) / linux. Then the medians, and the Windows
 # program's ticks per second over the whole measured time (lemniskata_tick_rate,
 # the real program with its ticks counted). Nothing is asserted.
-set -euo pipefail
 # shellcheck disable=SC2154,SC2034  # NAME_display, NAME_xpid and the pids are set by printf -v and read as ${!name}
+set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${1:-$root/build-win}")
 linux=$(realpath -m "${2:-$root/build}")
