@@ -48,9 +48,13 @@ pending_deletions() {
 # writes.
 snapshot() {
   local hive
+  # Both at once: each export is a Wine process of its own.
+  wine_run reg export 'HKLM\Software' 'C:\lemniskata-HKLM.reg' /y >/dev/null 2>&1 &
+  local machine=$!
+  wine_run reg export 'HKCU\Software' 'C:\lemniskata-HKCU.reg' /y >/dev/null 2>&1 ||
+    fail "reg export HKCU\\Software failed"
+  wait "$machine" || fail "reg export HKLM\\Software failed"
   for hive in HKLM HKCU; do
-    wine_run reg export "$hive\\Software" "C:\\lemniskata-$hive.reg" /y >/dev/null 2>&1 ||
-      fail "reg export $hive\\Software failed"
     iconv -f UTF-16 -t UTF-8 "$drive_c/lemniskata-$hive.reg" >"$WORK/$1.$hive.reg"
     rm -f "$drive_c/lemniskata-$hive.reg"
   done
@@ -133,15 +137,19 @@ unchanged() {
   grep -vxF -f "$WORK/pending" "$WORK/after.files" >"$WORK/after.kept" || true
   diff "$WORK/before.files" "$WORK/after.kept" >"$WORK/files.diff"
 }
+# The copy has finished once it has asked for its deletion (or deleted
+# itself).
+uninstaller_copy_done() { [ -n "$(pending_deletions)" ] || ! compgen -G "$temp/~nsu*.tmp" >/dev/null; }
+wait_until 60 "the uninstaller's copy to finish" uninstaller_copy_done
 deadline=$(($(date +%s%N) + 30 * 1000000000))
 until unchanged; do
-  [ "$(date +%s%N)" -lt "$deadline" ] || break
+  if [ "$(date +%s%N)" -ge "$deadline" ]; then
+    cat "$WORK/HKLM.diff" "$WORK/HKCU.diff" "$WORK/files.diff" 2>/dev/null >&2
+    fail "the uninstall left these differences (< before, > after)"
+  fi
   sleep 0.2
 done
-if ! unchanged; then
-  cat "$WORK/HKLM.diff" "$WORK/HKCU.diff" "$WORK/files.diff" 2>/dev/null >&2
-  fail "the uninstall left these differences (< before, > after)"
-fi
+
 # The next start's deletions, done now, so that the prefix stays as it was.
 while read -r path; do
   grep -qxF "$path" <<<"$pending_before" || rm -rf "${drive_c:?}/$path"
