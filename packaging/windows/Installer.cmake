@@ -1,8 +1,31 @@
 # The Windows installer, built in the Windows build with `cpack -G NSIS`:
-# lemniskata-<version>-setup.exe puts the program into Program Files, adds
-# a Start-menu shortcut "Bernoulliova lemniskáta", registers its uninstaller
-# in the system's list of programs, and runs silently with /S.
+# lemniskata-<version>-setup.exe shows the licence, puts the program and its
+# licence into Program Files, adds a Start-menu shortcut "Bernoulliova
+# lemniskáta", registers its uninstaller in the system's list of programs,
+# and runs silently with /S. Uninstalling takes all of it away again.
+
+# The licence as a Windows user reads it, in Notepad or on the installer's
+# licence page: the MIT text of packaging/copyright with its copyright line,
+# in plain paragraphs with CRLF line ends.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/copyright copyright)
+string(REGEX MATCH "\nCopyright: ([^\n]*)" _ "${copyright}")
+set(licence_holder "${CMAKE_MATCH_1}")
+string(REGEX MATCH "\nLicense: MIT\n( .*)$" _ "${copyright}")
+set(licence_terms "${CMAKE_MATCH_1}")
+if(NOT licence_holder OR NOT licence_terms)
+  message(FATAL_ERROR "packaging/copyright: no copyright line or no MIT licence text")
+endif()
+# A line " ." stands for an empty one, and every other line is indented by one.
+string(REGEX REPLACE "\n [.]\n" "\n\n" licence_terms "\n${licence_terms}")
+string(REGEX REPLACE "\n " "\n" licence_terms "${licence_terms}")
+string(STRIP "${licence_terms}" licence_terms)
+set(licence_text "MIT License\n\nCopyright (c) ${licence_holder}\n\n${licence_terms}\n")
+set(licence_file ${PROJECT_BINARY_DIR}/LICENSE.txt)
+file(CONFIGURE OUTPUT ${licence_file} CONTENT "${licence_text}" @ONLY NEWLINE_STYLE CRLF)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/copyright)
+
 install(TARGETS lemniskata RUNTIME DESTINATION .)
+install(FILES ${licence_file} DESTINATION .)
 
 set(CPACK_GENERATOR NSIS)
 set(CPACK_PACKAGE_NAME lemniskata)
@@ -13,6 +36,10 @@ set(CPACK_PACKAGE_FILE_NAME lemniskata-${PROJECT_VERSION}-setup)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY lemniskata)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY lemniskata)
 set(CPACK_PACKAGE_EXECUTABLES "lemniskata" "Bernoulliova lemniskáta")
+# The program lies in the installation folder itself, not in bin\, where the
+# shortcut would look by default.
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_RESOURCE_FILE_LICENSE ${licence_file})
 set(CPACK_NSIS_PACKAGE_NAME "Bernoulliova lemniskáta")
 set(CPACK_NSIS_DISPLAY_NAME "Bernoulliova lemniskáta")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
@@ -25,4 +52,12 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # does, and Program Files and the registry are the 64-bit ones.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_STRIP_FILES ON)
+# The installation folder is remembered under Software\lemniskata\lemniskata.
+# CPack's uninstaller removes that key, but not the vendor's key above it:
+# both go here, before CPack's own commands, which read neither.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+  "DeleteRegKey SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
+# The values reach the NSIS script as they are written here.
+set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)

@@ -208,15 +208,100 @@ TEST_P(Timer, LateTickComesOnceMissedOnesAreNotMadeUp)
     // one tick waiting.
     Sleep(200);
     const int before = counter.ticks;
-    const auto drainStart = Clock::now();
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&msg);
-    const auto drainMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - drainStart).count();
-    // The one waiting, and any that fell due while the queue was emptied;
-    // twenty made up would come here in a burst.
+    const auto lookStart = Clock::now();
+    AwaitMessage(0);
+    const auto lookMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lookStart).count();
+    // The one waiting, and any that fell due while the loop looked; twenty
+    // made up would come here in a burst.
     EXPECT_GE(counter.ticks - before, 1);
-    EXPECT_LE(counter.ticks - before, 2 + drainMs / 10);
+    EXPECT_LE(counter.ticks - before, 2 + lookMs / 10);
+}
+
+TEST_P(Timer, AStreamOfMessagesHoldsNoTickBack)
+{
+    // A window that posts itself a message for each one it gets: the queue is
+    // never empty, so the loop never waits.
+    static int handled = 0;
+    handled = 0;
+    WNDCLASSW c{};
+    c.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_APP) {
+            ++handled;
+            PostMessageW(window, WM_APP, 0, 0);
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    };
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.lpszClassName = L"LemniskataTestStream";
+    RegisterClassW(&c);
+    HWND stream = CreateWindowW(c.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, c.hInstance, nullptr);
+    ASSERT_TRUE(stream);
+    PostMessageW(stream, WM_APP, 0, 0);
+
+    TickCounter counter;
+    auto source = OpenWaitableTimerSource(GetParam(), 1, counter.Tick(), &counter.pacing);
+    ASSERT_TRUE(source);
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    MSG msg;
+    while (counter.ticks < 20 && Clock::now() < deadline)
+        ASSERT_TRUE(PumpMessage(msg));
+    EXPECT_GE(counter.ticks, 20);
+    EXPECT_GT(handled, 20);  // the stream did flow meanwhile
+    DestroyWindow(stream);
+}
+
+TEST_P(Timer, TicksGoOnInsideTheSystemsMoveLoop)
+{
+    // A window moved from the keyboard, as its system menu's "Move" does:
+    // the system's own loop runs until Escape, which a system timer sends
+    // after ten seconds should the ticks not come.
+    static bool moving = false;
+    moving = false;
+    WNDCLASSW c{};
+    c.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_ENTERSIZEMOVE)
+            moving = true;
+        if (message == WM_EXITSIZEMOVE)
+            moving = false;
+        if (message == WM_TIMER) {
+            PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    };
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.lpszClassName = L"LemniskataTestMove";
+    RegisterClassW(&c);
+    HWND window = CreateWindowW(c.lpszClassName, L"moved", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+                                nullptr, nullptr, c.hInstance, nullptr);
+    ASSERT_TRUE(window);
+    SetForegroundWindow(window);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == window; }));
+
+    Pacing pacing;
+    int ticks = 0, inLoop = 0;
+    // Twenty ticks inside the loop, then the tick itself ends it.
+    auto source = OpenWaitableTimerSource(
+        GetParam(), 1,
+        [&] {
+            pacing.NoteDrawing();
+            ++ticks;
+            if (moving && ++inLoop == 20)
+                PostKey(window, {VK_ESCAPE});
+        },
+        &pacing);
+    ASSERT_TRUE(source);
+    SetTimer(window, 1, 10000, nullptr);
+    SendMessageW(window, WM_SYSCOMMAND, SC_MOVE, 0);
+    KillTimer(window, 1);
+    EXPECT_FALSE(moving);
+    EXPECT_GE(inLoop, 20);
+
+    // Back in the layer's loop, they come on.
+    const int before = ticks;
+    EXPECT_TRUE(PumpUntil([&] { return ticks >= before + 20; }));
+    DestroyWindow(window);
 }
 
 TEST_P(Timer, QuietTicksArePacedDownAndDrawingBringsTheIntervalBack)

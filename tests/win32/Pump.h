@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "win32/Native.h"
+#include "win32/SystemTimer.h"
 
 // Runs the thread's messages until `done` holds or `ms` pass.
 inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000)
@@ -15,7 +16,7 @@ inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000)
     while (!done()) {
         if (Clock::now() > deadline)
             return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        AwaitMessage(5);  // the timers tick in here
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (PreTranslateKey(msg))

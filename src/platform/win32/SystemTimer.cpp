@@ -4,7 +4,9 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "common/Pacer.h"
 #include "win32/X87.h"
@@ -18,12 +20,45 @@ namespace {
 constexpr UINT TickMessage = WM_APP + 1;
 constexpr wchar_t TickWindowClass[] = L"LemniskataTimer";
 
-// The timer waits on a thread of its own and posts each expiry to a hidden
-// window of the thread that opened it. A posted message is taken by every
-// message loop of that thread, the modal ones of the boxes and of moving or
-// sizing a window included, so ticks go on there. While one tick waits to be
-// delivered, further expiries post nothing: a late tick comes once, and
+class WaitableTimer;
+
+// The timers a thread opened, which its message loops wait for, and the
+// hook that tells when the system starts a modal loop of its own there.
+struct ThreadTimers {
+    std::vector<WaitableTimer*> timers;
+    HHOOK hook = nullptr;
+};
+thread_local ThreadTimers threadTimers;
+
+LONGLONG Now()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+LONGLONG TicksPerMs()
+{
+    static const LONGLONG perMs = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return std::max<LONGLONG>(frequency.QuadPart / 1000, 1);
+    }();
+    return perMs;
+}
+
+// The timer is a synchronization timer: its expiries since it was last
+// waited for count as one. The thread that opened it waits for it in its
+// message loops (TakeMessage) together with its queue, so that a tick costs
+// one wake-up of that thread and no message. A late tick comes once, and
 // there are never more ticks than whole intervals.
+//
+// The system's own modal loops (moving or sizing a window, tracking a
+// scroll bar, the system menu) take the thread's messages without that wait.
+// They all start from a system command, which a CBT hook sees: from then
+// until the thread is back in a loop of the layer, a helper thread waits for
+// the timer and posts each expiry to a hidden window, and those loops
+// dispatch it. While one tick waits to be delivered, it posts no other.
 class WaitableTimer final : public TimerSource {
 public:
     static std::unique_ptr<WaitableTimer> Open(WaitableTimerKind kind, unsigned intervalMs, std::function<void()> tick,
@@ -43,7 +78,38 @@ public:
 
     ~WaitableTimer() override { Stop(); }
 
-    unsigned Pace() const override { return pace_.load(); }
+    unsigned Pace() const override { return pace_; }
+
+    HANDLE Handle() const { return timer_; }
+
+    // The timer was found expired: its tick, now.
+    void Expired()
+    {
+        due_ = Now() + LONGLONG(pace_) * TicksPerMs();
+        pacer_.Tick();  // last: the handler may stop this very timer
+    }
+
+    // Whether an expiry may be waiting by now, going by the clock.
+    bool MayBeDue(LONGLONG now) const { return now >= due_; }
+    void NotDueYet(LONGLONG now) { due_ = now + LONGLONG(pace_) * TicksPerMs(); }
+
+    // The system starts a modal loop of its own: the helper takes over.
+    void HandOver()
+    {
+        if (!handedOver_) {
+            handedOver_ = true;
+            SetEvent(takeOver_);
+        }
+    }
+
+    // The thread is back in a loop of the layer: the helper stands by.
+    void TakeBack()
+    {
+        if (handedOver_) {
+            handedOver_ = false;
+            SetEvent(standBy_);
+        }
+    }
 
 private:
     WaitableTimer(HANDLE timer, bool raisedResolution, unsigned intervalMs, std::function<void()> tick, Pacing* pacing)
@@ -71,19 +137,32 @@ private:
             return false;
         window_ = CreateWindowExW(0, TickWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
-        stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        if (!window_ || !stop_ || !Arm(pace_.load()))
+        stop_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        takeOver_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        standBy_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        if (!window_ || !stop_ || !takeOver_ || !standBy_ || !Arm(pace_))
             return false;
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        thread_ = CreateThread(nullptr, 0, Wait, this, 0, nullptr);
+        thread_ = CreateThread(nullptr, 0, Helper, this, 0, nullptr);
         if (!thread_)
             return false;
         SetThreadPriority(thread_, THREAD_PRIORITY_TIME_CRITICAL);
+        if (threadTimers.timers.empty())
+            threadTimers.hook = SetWindowsHookExW(WH_CBT, SystemCommandHook, nullptr, GetCurrentThreadId());
+        threadTimers.timers.push_back(this);
         return true;
     }
 
     void Stop()
     {
+        auto& timers = threadTimers.timers;
+        if (const auto at = std::find(timers.begin(), timers.end(), this); at != timers.end()) {
+            timers.erase(at);
+            if (timers.empty() && threadTimers.hook) {
+                UnhookWindowsHookEx(threadTimers.hook);
+                threadTimers.hook = nullptr;
+            }
+        }
         if (thread_) {
             SetEvent(stop_);
             WaitForSingleObject(thread_, INFINITE);
@@ -92,8 +171,9 @@ private:
         CancelWaitableTimer(timer_);
         if (window_)
             DestroyWindow(window_);  // a tick still posted goes with it
-        if (stop_)
-            CloseHandle(stop_);
+        for (HANDLE event : {stop_, takeOver_, standBy_})
+            if (event)
+                CloseHandle(event);
         CloseHandle(timer_);
         if (raisedResolution_)
             timeEndPeriod(1);
@@ -106,21 +186,37 @@ private:
         due.QuadPart = -LONGLONG(paceMs) * 10000;  // relative, in 100 ns
         if (!SetWaitableTimer(timer_, &due, LONG(paceMs), nullptr, nullptr, FALSE))
             return false;
-        pace_.store(paceMs);
+        pace_ = paceMs;
+        due_ = Now() + LONGLONG(paceMs) * TicksPerMs();
         return true;
     }
 
-    static DWORD WINAPI Wait(void* self)
+    static LRESULT CALLBACK SystemCommandHook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_SYSCOMMAND)
+            for (WaitableTimer* timer : threadTimers.timers)
+                timer->HandOver();
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static DWORD WINAPI Helper(void* self)
     {
         UseExtendedPrecision();
         auto& source = *static_cast<WaitableTimer*>(self);
-        const HANDLE events[] = {source.stop_, source.timer_};
+        const HANDLE standingBy[] = {source.stop_, source.takeOver_};
+        const HANDLE posting[] = {source.stop_, source.standBy_, source.timer_};
         for (;;) {
-            const DWORD which = WaitForMultipleObjects(2, events, FALSE, INFINITE);
-            if (which != WAIT_OBJECT_0 + 1)
+            if (WaitForMultipleObjects(2, standingBy, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
                 return 0;
-            if (!source.posted_.exchange(true))
-                PostMessageW(source.window_, TickMessage, 0, 0);
+            for (;;) {
+                const DWORD which = WaitForMultipleObjects(3, posting, FALSE, INFINITE);
+                if (which == WAIT_OBJECT_0 + 1)
+                    break;
+                if (which != WAIT_OBJECT_0 + 2)
+                    return 0;
+                if (!source.posted_.exchange(true))
+                    PostMessageW(source.window_, TickMessage, 0, 0);
+            }
         }
     }
 
@@ -129,7 +225,7 @@ private:
         if (message == TickMessage) {
             if (auto* source = reinterpret_cast<WaitableTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
                 source->posted_.store(false);
-                source->pacer_.Tick();  // last: the handler may stop this very timer
+                source->Expired();
             }
             return 0;
         }
@@ -138,15 +234,81 @@ private:
 
     HANDLE timer_;
     const bool raisedResolution_;
-    std::atomic<unsigned> pace_;
+    unsigned pace_;
     Pacer pacer_;
+    LONGLONG due_ = 0;  // when the next expiry is expected, on the performance counter
+    bool handedOver_ = false;
     HWND window_ = nullptr;
     HANDLE stop_ = nullptr;
+    HANDLE takeOver_ = nullptr;
+    HANDLE standBy_ = nullptr;
     HANDLE thread_ = nullptr;
     std::atomic<bool> posted_{false};
 };
 
+// Waits for the thread's queue and its timers, delivering each tick that
+// comes, until the queue holds a message (true) or the time is up (false).
+bool WaitForQueue(DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        auto& timers = threadTimers.timers;
+        for (WaitableTimer* timer : timers)
+            timer->TakeBack();
+        HANDLE handles[MAXIMUM_WAIT_OBJECTS - 1];
+        const DWORD count = DWORD(std::min<std::size_t>(timers.size(), MAXIMUM_WAIT_OBJECTS - 1));
+        for (DWORD i = 0; i < count; ++i)
+            handles[i] = timers[i]->Handle();
+        DWORD wait = timeoutMs;
+        if (timeoutMs != INFINITE) {
+            const DWORD elapsed = GetTickCount() - start;
+            wait = elapsed >= timeoutMs ? 0 : timeoutMs - elapsed;
+        }
+        const DWORD which = MsgWaitForMultipleObjectsEx(count, handles, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (which >= WAIT_OBJECT_0 + count)
+            return which == WAIT_OBJECT_0 + count;  // a message, the time, or a failure
+        // Straight back to the wait after the tick: it also returns at once
+        // when a message has come meanwhile.
+        timers[which - WAIT_OBJECT_0]->Expired();
+        if (timeoutMs == 0)
+            return false;
+    }
+}
+
+// Between two messages, the ticks that the clock says may have fallen due,
+// if their timers have indeed expired; each costs a look at its timer.
+void DeliverDueTicks()
+{
+    const LONGLONG now = Now();
+    auto& timers = threadTimers.timers;
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        WaitableTimer* timer = timers[i];
+        if (!timer->MayBeDue(now))
+            continue;
+        if (WaitForSingleObject(timer->Handle(), 0) != WAIT_OBJECT_0) {
+            timer->NotDueYet(now);
+            continue;
+        }
+        timer->Expired();
+        return;  // the tick may have opened or closed timers
+    }
+}
+
 }  // namespace
+
+bool TakeMessage(tagMSG& msg)
+{
+    DeliverDueTicks();
+    while (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        WaitForQueue(INFINITE);
+    return msg.message != WM_QUIT;
+}
+
+bool AwaitMessage(unsigned timeoutMs)
+{
+    DeliverDueTicks();
+    return WaitForQueue(timeoutMs);
+}
 
 std::unique_ptr<TimerSource> OpenWaitableTimerSource(WaitableTimerKind kind, unsigned intervalMs,
                                                      std::function<void()> tick, Pacing* pacing)

@@ -15,6 +15,7 @@
 #include "rtl/SysUtils.h"
 #include "win32/ModalBox.h"
 #include "win32/Native.h"
+#include "win32/SystemTimer.h"
 #include "win32/X87.h"
 
 String WindowText(HWND window)
@@ -235,14 +236,9 @@ bool PreTranslateKey(const MSG& msg)
 
 bool PumpMessage(MSG& msg)
 {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got == 0)
+    // The wait for it also delivers the timers' ticks.
+    if (!TakeMessage(msg))
         return false;
-    if (got == -1) {
-        msg.message = WM_QUIT;
-        msg.wParam = 1;
-        return false;
-    }
     if (PreTranslateKey(msg))
         return true;
     TranslateMessage(&msg);
