@@ -43,8 +43,17 @@ public:
 
 // The control behind one of our windows, or nullptr.
 TControl* ControlOf(HWND window);
-// Makes `window` known as `control`'s.
+// Makes `window` known as `control`'s, and forgets it again.
 void Attach(HWND window, TControl* control);
+void Detach(HWND window);
+
+// The DPI a window is laid out for: its monitor's where Windows lays out per
+// monitor, else the system's.
+int WindowDpi(HWND window);
+// AdjustWindowRectEx at `dpi`.
+void AdjustFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi);
+// `window`, or EOutOfResources where it could not be made.
+HWND CheckedWindow(HWND window);
 
 class NativeForm final : public NativeControl {
 public:
@@ -59,21 +68,24 @@ public:
     // bars follow, and the client is moved to where they stand.
     void UpdateScrolling();
     void Scroll(int bar, int request);
-    // Puts the focus back where it was when the window was last active, or on
-    // the first control of the tab chain.
+    // The window is to be laid out for `dpi` in the frame `suggested`.
+    void DpiChanged(int dpi, const RECT& suggested);
+    // Puts the focus back where it last was, or on the first control of the
+    // tab chain.
     void RestoreFocus();
+    // A control of the window got the focus: it is noted, and scrolled into
+    // view where the window is smaller than its controls.
+    void FocusMoved(HWND control);
 
     TForm& form;
     std::vector<TWinControl*> tabChain;
     HWND lastFocus = nullptr;
     SIZE extent{0, 0};
     POINT scrollPos{0, 0};
-    bool destroying = false;
 };
 
 class NativeApplication {
 public:
-    bool sessionEnding = false;  // the user agreed to end the session
 };
 
 // The window classes of the layer, registered once per process.
@@ -103,8 +115,9 @@ bool PreTranslateKey(const MSG& msg);
 // box's modal loop. Returns false on WM_QUIT, which it leaves in `msg`.
 bool PumpMessage(MSG& msg);
 
-// The face of our windows: "MS Sans Serif", else a face with its widths
-// (Liberation Sans, Arimo, Nimbus Sans), else the system's message face.
+// The face of our windows: "MS Sans Serif", else "Microsoft Sans Serif", else
+// a face with their widths (Liberation Sans, Arimo, Nimbus Sans), the first of
+// them that has the Czech letters; else the system's message face.
 const std::wstring& UiFamily();
 // The window's font at `pixelHeight`, condensed to `stretch` percent of its
 // normal width when stretch is between 1 and 99.
