@@ -349,6 +349,41 @@ TEST(Form, LogOffWhileTheQuestionIsOpenIsAnsweredByIt)
     EXPECT_TRUE(PtInRect(&frame, centre)) << "the box at " << centre.x << "," << centre.y << " is over its window";
 }
 
+TEST(Form, ABoxThatCannotBeMadeFailsAndLeavesTheWindowEnabled)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND window = w.Handle(w.form);
+    // Windows refuses every box of ours.
+    HHOOK refuse = SetWindowsHookExW(
+        WH_CBT,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (code == HCBT_CREATEWND) {
+                const auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+                if (!IS_INTRESOURCE(create->lpszClass) && std::wstring(create->lpszClass) == L"LemniskataBox")
+                    return 1;
+            }
+            return CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(refuse);
+    EXPECT_THROW(MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0),
+                 EOutOfResources);
+    EXPECT_TRUE(IsWindowEnabled(window));
+    // Asked from the closing question: the error of the handler is not
+    // shown either, and the program goes on.
+    w.form->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++w.queries;
+        canClose = MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes;
+    };
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    UnhookWindowsHookEx(refuse);
+    EXPECT_EQ(w.queries, 1);
+    EXPECT_TRUE(IsWindowEnabled(window));
+    EXPECT_FALSE(w.app.Terminated());
+    EXPECT_EQ(VisibleBoxes(), 0);
+}
+
 TEST(Form, FocusReturnsWhereItWasAfterMinimiseAndRestore)
 {
     Window w;
@@ -363,16 +398,52 @@ TEST(Form, FocusReturnsWhereItWasAfterMinimiseAndRestore)
         SCOPED_TRACE(i);
         HWND control = w.Handle(controls[i]);
         SetFocus(control);
-        ShowWindow(window, SW_MINIMIZE);
+        // The minimise box, then the taskbar button.
+        SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         SetActiveWindow(other);
-        ASSERT_TRUE(PumpUntil([&] { return IsIconic(window) && GetActiveWindow() == other; }));
-        ShowWindow(window, SW_RESTORE);
-        SetActiveWindow(window);
-        EXPECT_TRUE(PumpUntil([&] { return !IsIconic(window) && GetFocus() == control; }))
+        ASSERT_TRUE(PumpUntil([&] {
+            return IsIconic(ApplicationWindow()) && !IsWindowVisible(window) && GetActiveWindow() == other;
+        }));
+        SendMessageW(ApplicationWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window) && GetFocus() == control; }))
             << "the focus is on " << GetDlgCtrlID(GetFocus());
     }
     DestroyWindow(other);
     EXPECT_EQ(w.activations, 1);
+}
+
+TEST(Form, TheTaskbarsApplicationWindowIsTitledWithTheApplicationTitle)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND window = w.Handle(w.form);
+    HWND application = GetWindow(window, GW_OWNER);
+    ASSERT_TRUE(application);
+    EXPECT_EQ(application, ApplicationWindow());
+    EXPECT_EQ(WideString(WindowText(application)), L"lemniskata");
+    EXPECT_EQ(WideString(WindowText(window)), L"Bernoulliova lemniskáta");
+    // The one window with a taskbar button: shown, owned by none, no tool
+    // window; the main window has none of its own.
+    EXPECT_TRUE(IsWindowVisible(application));
+    EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
+    EXPECT_FALSE(GetWindowLongW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    // No pixel of it shows.
+    RECT r;
+    GetWindowRect(application, &r);
+    EXPECT_TRUE(IsRectEmpty(&r));
+
+    // Its menu's Close asks as the window's own does.
+    SendMessageW(application, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(w.queries, 1);
+    EXPECT_FALSE(w.app.Terminated());
+    // The log-off query is the main window's to answer, and asks once.
+    EXPECT_NE(SendMessageW(application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+    EXPECT_EQ(w.queries, 1);
+    w.consent = true;
+    SendMessageW(application, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(w.queries, 2);
+    EXPECT_TRUE(w.app.Terminated());
 }
 
 TEST(Form, TabBringsTheFocusedControlIntoView)

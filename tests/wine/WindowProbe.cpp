@@ -2,6 +2,8 @@
 // end-to-end cases under Wine need it. Output is UTF-8, one item a line.
 //
 //   WindowProbe origin CAPTION       the client area's top-left on the screen: "X Y"
+//   WindowProbe owner CAPTION        the caption of the window's owner: "owner: TITLE",
+//                                    or "owner: none"
 //   WindowProbe client CAPTION       the client area's size and its scroll bars:
 //                                    "W H" and "hscroll" / "vscroll" where shown
 //   WindowProbe box CAPTION          a box's caption, its icon ("icon: question" or
@@ -90,6 +92,14 @@ int wmain(int argc, wchar_t** argv)
         POINT origin{0, 0};
         ClientToScreen(window, &origin);
         std::printf("%ld %ld\n", origin.x, origin.y);
+        return 0;
+    }
+    if (command == L"owner") {
+        HWND owner = GetWindow(window, GW_OWNER);
+        if (owner)
+            PrintLine("owner: ", TextOf(owner));
+        else
+            std::printf("owner: none\n");
         return 0;
     }
     if (command == L"client") {

@@ -95,9 +95,23 @@ inline constexpr wchar_t Client[] = L"LemniskataClient";  // a form's scrolled c
 inline constexpr wchar_t Image[] = L"LemniskataImage";
 inline constexpr wchar_t Box[] = L"LemniskataBox";
 inline constexpr wchar_t Parking[] = L"LemniskataParking";
+inline constexpr wchar_t Application[] = L"LemniskataApplication";
 }  // namespace WindowClass
 
 void RegisterWindowClasses();
+
+// The application window: the taskbar button, titled with the application
+// title and showing the program's icon, and the owner of the forms. Made with
+// the application object, shown with the main window. Where the program
+// starts minimised, it is shown minimised, and `hiddenUntilRestored` is shown
+// when the user restores it.
+void CreateApplicationWindow(const String& title);
+void DestroyApplicationWindow();
+HWND ApplicationWindow();
+void ShowApplicationWindow(HWND hiddenUntilRestored);
+// The main window's minimise: the application window is minimised, and the
+// windows it owns are hidden until it is restored.
+void MinimizeApplication();
 // Where a control's window waits while it has no parent: a hidden top-level
 // window of the layer's own.
 HWND ParkingWindow();

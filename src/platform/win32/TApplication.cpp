@@ -288,11 +288,13 @@ TApplication::TApplication(std::u16string_view exePath)
 {
     Application = this;
     RegisterWindowClasses();
+    CreateApplicationWindow(title_);
 }
 
 TApplication::~TApplication()
 {
     DestroyComponents();
+    DestroyApplicationWindow();
     if (Application == this)
         Application = nullptr;
 }

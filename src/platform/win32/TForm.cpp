@@ -13,7 +13,7 @@
 namespace {
 
 constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
+constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
 
 bool CanTakeFocus(HWND window) { return IsWindowVisible(window) && IsWindowEnabled(window); }
 
@@ -56,7 +56,7 @@ NativeForm::NativeForm(TForm& owner) : NativeControl(nullptr), form(owner)
     RegisterWindowClasses();
     HINSTANCE instance = GetModuleHandleW(nullptr);
     hwnd = CheckedWindow(CreateWindowExW(FormExStyle, WindowClass::Form, L"", FormStyle, CW_USEDEFAULT,
-                                         CW_USEDEFAULT, 995, 670, nullptr, nullptr, instance, nullptr));
+                                         CW_USEDEFAULT, 995, 670, ApplicationWindow(), nullptr, instance, nullptr));
     client = CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass::Client, L"",
                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd, nullptr,
                              instance, nullptr);
@@ -223,6 +223,15 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
         if (wParam != SIZE_MINIMIZED && GetActiveWindow() == window && !GetFocus())
             native.RestoreFocus();
         return 0;
+    case WM_SYSCOMMAND:
+        // The taskbar button is the application window's: the program is
+        // minimised there.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && ApplicationWindow() && Application &&
+            Application->MainForm() == form) {
+            MinimizeApplication();
+            return 0;
+        }
+        break;
     case WM_HSCROLL: native.Scroll(SB_HORZ, LOWORD(wParam)); return 0;
     case WM_VSCROLL: native.Scroll(SB_VERT, LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL:
@@ -325,10 +334,26 @@ void TForm::SetIcon(const char* const* /*xpm*/)
 
 void TForm::Show()
 {
-    // The first showing takes the state the launching program asked for.
+    // The first showing takes the state the launching program asked for:
+    // minimised, the program waits on the taskbar, the window to be shown
+    // when it is restored.
     static bool first = true;
-    ShowWindow(native_->hwnd, first ? SW_SHOWDEFAULT : SW_SHOW);
+    int show = SW_SHOW;
+    if (first) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        GetStartupInfoW(&startup);
+        if (startup.dwFlags & STARTF_USESHOWWINDOW)
+            show = startup.wShowWindow;
+    }
     first = false;
+    const bool minimized = show == SW_MINIMIZE || show == SW_SHOWMINIMIZED || show == SW_SHOWMINNOACTIVE;
+    if (Application && Application->MainForm() == this) {
+        ShowApplicationWindow(minimized ? native_->hwnd : nullptr);
+        if (minimized)
+            return;
+    }
+    ShowWindow(native_->hwnd, show == SW_MAXIMIZE || show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOW);
     SetForegroundWindow(native_->hwnd);
 }
 
