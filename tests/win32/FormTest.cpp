@@ -384,6 +384,58 @@ TEST(Form, ABoxThatCannotBeMadeFailsAndLeavesTheWindowEnabled)
     EXPECT_EQ(VisibleBoxes(), 0);
 }
 
+TEST(Box, LaidOutAgainAtAnotherDpiAndItsTextHasRoom)
+{
+    TApplication app(u"C:\\Apps\\lemniskata.exe");
+    static struct {
+        int buttonHeight[2];
+        LONG textRoom[2];  // the text label's width less the text's
+        RECT frame;
+    } seen;
+    seen = {};
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND box = OpenBox();
+        if (!box)
+            return;
+        KillTimer(nullptr, id);
+        auto measure = [box](int at) {
+            HWND button = FindWindowExW(box, nullptr, L"Button", nullptr);
+            RECT r;
+            GetWindowRect(button, &r);
+            seen.buttonHeight[at] = r.bottom - r.top;
+            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                if (GetWindowTextLengthW(c) == 0 || FindWindowExW(box, nullptr, L"Button", nullptr) == c)
+                    continue;
+                const std::wstring text = WideString(WindowText(c));
+                if (text.find(L"overflow") == std::wstring::npos)
+                    continue;
+                HDC dc = GetDC(c);
+                HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)));
+                SIZE size{};
+                GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+                SelectObject(dc, old);
+                ReleaseDC(c, dc);
+                GetClientRect(c, &r);
+                seen.textRoom[at] = r.right - size.cx;
+            }
+        };
+        measure(0);
+        RECT suggested{100, 120, 400, 300};
+        SendMessageW(box, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        measure(1);
+        GetWindowRect(box, &seen.frame);
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    app.HandleException(EOverflow());
+    EXPECT_EQ(seen.buttonHeight[0], 23);
+    EXPECT_EQ(seen.buttonHeight[1], MulDiv(23, 144, 96));
+    EXPECT_EQ(seen.frame.left, 100);
+    EXPECT_EQ(seen.frame.top, 120);
+    // Beyond the measured text: the full stop is neither cut nor wrapped away.
+    EXPECT_GT(seen.textRoom[0], 0);
+    EXPECT_GT(seen.textRoom[1], 0);
+}
+
 TEST(Form, FocusReturnsWhereItWasAfterMinimiseAndRestore)
 {
     Window w;
