@@ -19,10 +19,14 @@ trap 'rc=$?; set_log_pixels 96; (exit $rc); finish' EXIT
 # sc LENGTH: a 96-dpi length at DPI, rounded half away from zero.
 sc() { echo $((($1 * DPI * 2 + 96) / 192)); }
 client() { window_probe client "$MAIN_CAPTION" | tr -d '\r'; }
+# Wine's windows are one desktop's, whatever X server shows them: the probe
+# must not read the window of an earlier case's program still going away.
+no_main_window() { ! window_probe client "$MAIN_CAPTION" >/dev/null 2>&1; }
 
 start_display
 for DPI in 120 144; do
   set_log_pixels "$DPI" || fail "LogPixels $DPI not set"
+  wait_until 30 "the main windows of earlier programs to go" no_main_window
   start_program
   size=$(client)
   if [ "$DPI" = 144 ]; then
