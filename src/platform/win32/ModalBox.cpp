@@ -45,7 +45,9 @@ HWND ModalBox::DefaultOwner()
 {
     if (!OpenBoxes().empty())
         return OpenBoxes().back()->window_;
-    if (HWND active = GetActiveWindow())
+    // The application window is never a box's: it has no place on the
+    // screen.
+    if (HWND active = GetActiveWindow(); active && active != ApplicationWindow())
         return active;
     if (Application && Application->MainForm()) {
         HWND main = Application->MainForm()->Native()->hwnd;

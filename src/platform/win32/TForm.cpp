@@ -114,19 +114,20 @@ void NativeForm::FocusMoved(HWND control)
     GetClientRect(hwnd, &area);
     GetWindowRect(control, &box);
     MapWindowPoints(HWND_DESKTOP, hwnd, reinterpret_cast<POINT*>(&box), 2);
-    // The least scrolling that shows the whole control, or its top-left
-    // where it is larger than the client.
-    POINT to = scrollPos;
+    // The least scrolling that shows the whole control; its top-left where
+    // it is larger than the client.
+    POINT by{0, 0};
     if (box.right > area.right)
-        to.x += box.right - area.right;
-    if (box.left - (to.x - scrollPos.x) < 0)
-        to.x += box.left - (to.x - scrollPos.x);
+        by.x = box.right - area.right;
+    if (box.left - by.x < 0)
+        by.x = box.left;
     if (box.bottom > area.bottom)
-        to.y += box.bottom - area.bottom;
-    if (box.top - (to.y - scrollPos.y) < 0)
-        to.y += box.top - (to.y - scrollPos.y);
-    if (to.x != scrollPos.x || to.y != scrollPos.y) {
-        scrollPos = to;
+        by.y = box.bottom - area.bottom;
+    if (box.top - by.y < 0)
+        by.y = box.top;
+    if (by.x || by.y) {
+        scrollPos.x += by.x;
+        scrollPos.y += by.y;
         UpdateScrolling();
     }
 }
