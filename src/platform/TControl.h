@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <optional>
+
 #include "platform/Colors.h"
 #include "platform/TComponent.h"
 
@@ -41,6 +44,9 @@ public:
 
     // The parent's window's, or while there is no parent the owner's.
     int PixelsPerInch() const override;
+    // The window went to a desktop of another DPI: the control and its
+    // children are placed and lettered again from their 96-dpi figures.
+    void Rescale();
 
 protected:
     // A length of the layout at 96 pixels per inch, in the pixels of the
@@ -73,6 +79,8 @@ private:
     void NotifySiblings();
 
     TWinControl* parent_ = nullptr;
+    // As given to SetBounds, at 96 pixels per inch; none before it.
+    std::optional<std::array<int, 4>> designBounds_;
     bool visible_ = true;
     int fontHeight_ = 0;  // 0: the parent's
     int fontStretch_ = 0;

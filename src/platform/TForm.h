@@ -32,7 +32,9 @@ public:
     // the window by a device pixel ratio, that is all; where it does not but
     // the desktop's logical DPI differs, the controls' positions, sizes and font
     // heights are scaled to that DPI as they are set. The window's own size
-    // and position are not.
+    // and position are not, except on Windows, which lays a window out for
+    // its monitor: there the frame holds the scaled client, and the window is
+    // laid out again when it moves to a monitor of another DPI.
     int PixelsPerInch() const override { return pixelsPerInch_; }
 
     void Show();

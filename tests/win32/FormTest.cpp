@@ -8,6 +8,8 @@
 
 #include <oleacc.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/TForm.h"
 #include "platform/TImage.h"
 #include "platform/TStdCtrls.h"
+#include "rtl/SysUtils.h"
 #include "win32/Native.h"
 #include "win32/X87.h"
 
@@ -258,6 +261,386 @@ TEST(Form, CloseAndTheLogOffQueryGoThroughCloseQuery)
     EXPECT_EQ(w.queries, 4);
 }
 
+TEST(Form, CancelledLogOffKeepsTheProgramRunning)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND window = w.Handle(w.form);
+    w.consent = true;
+    EXPECT_NE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+    // Another program objected: the session goes on, and so does the program.
+    SendMessageW(window, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    Flushed(true);
+    ASSERT_TRUE(PumpUntil([] { return Flushed(); }));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the event loop is told to end";
+    EXPECT_FALSE(w.app.Terminated());
+    EXPECT_TRUE(IsWindowVisible(window));
+    w.consent = false;
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(w.queries, 2) << "and closing asks again";
+}
+
+// The top box of ours, with its rectangle, while one is open.
+HWND OpenBox()
+{
+    HWND active = GetActiveWindow();
+    wchar_t cls[64] = {};
+    GetClassNameW(active, cls, 64);
+    return std::wstring(cls) == L"LemniskataBox" ? active : nullptr;
+}
+
+int VisibleBoxes()
+{
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM n) {
+            wchar_t cls[64] = {};
+            GetClassNameW(window, cls, 64);
+            if (IsWindowVisible(window) && std::wstring(cls) == L"LemniskataBox")
+                ++*reinterpret_cast<int*>(n);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST(Form, LogOffWhileTheQuestionIsOpenIsAnsweredByIt)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND window = w.Handle(w.form);
+    // Away from the screen's centre: the question stands over its window.
+    SetWindowPos(window, nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // A second question would stack on the first: it objects at once
+    // instead of opening another box.
+    w.form->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++w.queries;
+        canClose = w.queries == 1 &&
+            MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes;
+    };
+    static struct {
+        HWND form;
+        RECT box;
+        int boxes;
+        LRESULT answer = -1;
+    } seen;
+    seen = {window, {}, 0, -1};
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND box = OpenBox();
+        if (!box)
+            return;
+        KillTimer(nullptr, id);
+        GetWindowRect(box, &seen.box);
+        seen.boxes = VisibleBoxes();
+        // Yes comes once the query waits for it.
+        PostMessageW(GetFocus(), WM_KEYDOWN, 'Y', 1);
+        seen.answer = SendMessageW(seen.form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    });
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return seen.answer != -1 && w.app.Terminated(); }));
+    EXPECT_NE(seen.answer, 0) << "the open question's Yes consents";
+    EXPECT_EQ(w.queries, 1) << "no second question";
+    EXPECT_EQ(seen.boxes, 1);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const POINT centre{(seen.box.left + seen.box.right) / 2, (seen.box.top + seen.box.bottom) / 2};
+    EXPECT_TRUE(PtInRect(&frame, centre)) << "the box at " << centre.x << "," << centre.y << " is over its window";
+}
+
+TEST(Form, ABoxThatCannotBeMadeFailsAndLeavesTheWindowEnabled)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND window = w.Handle(w.form);
+    // Windows refuses every box of ours.
+    HHOOK refuse = SetWindowsHookExW(
+        WH_CBT,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (code == HCBT_CREATEWND) {
+                const auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+                if (!IS_INTRESOURCE(create->lpszClass) && std::wstring(create->lpszClass) == L"LemniskataBox")
+                    return 1;
+            }
+            return CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(refuse);
+    EXPECT_THROW(MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0),
+                 EOutOfResources);
+    EXPECT_TRUE(IsWindowEnabled(window));
+    // Asked from the closing question: the error of the handler is not
+    // shown either, and the program goes on.
+    w.form->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++w.queries;
+        canClose = MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes;
+    };
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    UnhookWindowsHookEx(refuse);
+    EXPECT_EQ(w.queries, 1);
+    EXPECT_TRUE(IsWindowEnabled(window));
+    EXPECT_FALSE(w.app.Terminated());
+    EXPECT_EQ(VisibleBoxes(), 0);
+}
+
+TEST(Box, LaidOutAgainAtAnotherDpiAndItsTextHasRoom)
+{
+    TApplication app(u"C:\\Apps\\lemniskata.exe");
+    static struct {
+        int buttonHeight[2];
+        LONG textRoom[2];  // the text label's width less the text's
+        RECT frame;
+    } seen;
+    seen = {};
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND box = OpenBox();
+        if (!box)
+            return;
+        KillTimer(nullptr, id);
+        auto measure = [box](int at) {
+            HWND button = FindWindowExW(box, nullptr, L"Button", nullptr);
+            RECT r;
+            GetWindowRect(button, &r);
+            seen.buttonHeight[at] = r.bottom - r.top;
+            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                if (GetWindowTextLengthW(c) == 0 || FindWindowExW(box, nullptr, L"Button", nullptr) == c)
+                    continue;
+                const std::wstring text = WideString(WindowText(c));
+                if (text.find(L"overflow") == std::wstring::npos)
+                    continue;
+                HDC dc = GetDC(c);
+                HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)));
+                SIZE size{};
+                GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+                SelectObject(dc, old);
+                ReleaseDC(c, dc);
+                GetClientRect(c, &r);
+                seen.textRoom[at] = r.right - size.cx;
+            }
+        };
+        measure(0);
+        RECT suggested{100, 120, 400, 300};
+        SendMessageW(box, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        measure(1);
+        GetWindowRect(box, &seen.frame);
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    app.HandleException(EOverflow());
+    EXPECT_EQ(seen.buttonHeight[0], 23);
+    EXPECT_EQ(seen.buttonHeight[1], MulDiv(23, 144, 96));
+    EXPECT_EQ(seen.frame.left, 100);
+    EXPECT_EQ(seen.frame.top, 120);
+    // Beyond the measured text: the full stop is neither cut nor wrapped away.
+    EXPECT_GT(seen.textRoom[0], 0);
+    EXPECT_GT(seen.textRoom[1], 0);
+}
+
+TEST(Form, FocusReturnsWhereItWasAfterMinimiseAndRestore)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND window = w.Handle(w.form);
+    // Another window is active while ours is minimised, as the taskbar or
+    // the desktop is.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    const std::vector<const TControl*> controls{w.fresh, w.edit2, w.end, w.ok};
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        SCOPED_TRACE(i);
+        HWND control = w.Handle(controls[i]);
+        SetFocus(control);
+        // The minimise box, then the taskbar button.
+        SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        SetActiveWindow(other);
+        ASSERT_TRUE(PumpUntil([&] {
+            return IsIconic(ApplicationWindow()) && !IsWindowVisible(window) && GetActiveWindow() == other;
+        }));
+        SendMessageW(ApplicationWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window) && GetFocus() == control; }))
+            << "the focus is on " << GetDlgCtrlID(GetFocus());
+    }
+    DestroyWindow(other);
+    EXPECT_EQ(w.activations, 1);
+}
+
+TEST(Form, TheTaskbarsApplicationWindowIsTitledWithTheApplicationTitle)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND window = w.Handle(w.form);
+    HWND application = GetWindow(window, GW_OWNER);
+    ASSERT_TRUE(application);
+    EXPECT_EQ(application, ApplicationWindow());
+    EXPECT_EQ(WideString(WindowText(application)), L"lemniskata");
+    EXPECT_EQ(WideString(WindowText(window)), L"Bernoulliova lemniskáta");
+    // The one window with a taskbar button: shown, owned by none, no tool
+    // window; the main window has none of its own.
+    EXPECT_TRUE(IsWindowVisible(application));
+    EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
+    EXPECT_FALSE(GetWindowLongW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    // No pixel of it shows.
+    RECT r;
+    GetWindowRect(application, &r);
+    EXPECT_TRUE(IsRectEmpty(&r));
+
+    // Its menu's Close asks as the window's own does.
+    SendMessageW(application, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(w.queries, 1);
+    EXPECT_FALSE(w.app.Terminated());
+    // The log-off query is the main window's to answer, and asks once.
+    EXPECT_NE(SendMessageW(application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+    EXPECT_EQ(w.queries, 1);
+    w.consent = true;
+    SendMessageW(application, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(w.queries, 2);
+    EXPECT_TRUE(w.app.Terminated());
+}
+
+TEST(Form, TabBringsTheFocusedControlIntoView)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND window = w.Handle(w.form);
+    w.form->SetClientSize(300, 200);
+    ASSERT_TRUE(PumpUntil([&] {
+        RECT area;
+        GetClientRect(window, &area);
+        return area.bottom < 300;
+    }));
+    auto inView = [&](const TControl* control) {
+        RECT area, box;
+        GetClientRect(window, &area);
+        GetWindowRect(w.Handle(control), &box);
+        MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&box), 2);
+        return box.left >= 0 && box.top >= 0 && box.right <= area.right && box.bottom <= area.bottom;
+    };
+    // t field, OK, Nové zadání, a field, Konec, and round to the t field.
+    const std::vector<const TControl*> chain{w.ok, w.fresh, w.edit2, w.end, w.edit1};
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        Press(VK_TAB);
+        ASSERT_EQ(GetFocus(), w.Handle(chain[i]));
+        EXPECT_TRUE(inView(chain[i])) << "the tab stop after the t field numbered " << i;
+    }
+}
+
+TEST(Form, LaidOutAgainAtAnotherDpi)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND window = w.Handle(w.form);
+    auto fontHeight = [&](const TControl* control) {
+        LOGFONTW logFont{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.Handle(control), WM_GETFONT, 0, 0)), sizeof logFont,
+                   &logFont);
+        return logFont.lfHeight;
+    };
+    const struct {
+        int dpi;
+        RECT image;  // its left, top, right and bottom in the form's client
+        int groupFont, labelFont;
+        RECT frame;  // as Windows suggests it
+    } rows[] = {
+        {144, {648, 60, 1466, 926}, -24, -20, {10, 20, 1010, 720}},
+        {120, {540, 50, 1221, 771}, -20, -16, {30, 40, 1030, 740}},
+        {96, {432, 40, 977, 617}, -16, -13, {50, 60, 1045, 730}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dpi);
+        RECT suggested = row.frame;
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(row.dpi, row.dpi), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(w.form->PixelsPerInch(), row.dpi);
+        EXPECT_EQ(w.image->Left(), row.image.left);
+        EXPECT_EQ(w.image->Top(), row.image.top);
+        EXPECT_EQ(w.image->Left() + w.image->Width(), row.image.right);
+        EXPECT_EQ(w.image->Top() + w.image->Height(), row.image.bottom);
+        EXPECT_EQ(fontHeight(w.group), row.groupFont);
+        EXPECT_EQ(fontHeight(w.edit1), row.groupFont) << "the group's";
+        EXPECT_EQ(fontHeight(w.prompt1), row.labelFont);
+        EXPECT_LE(w.prompt1->Left() + w.prompt1->Width(), w.edit1->Left());
+        RECT frame;
+        GetWindowRect(window, &frame);
+        EXPECT_TRUE(EqualRect(&frame, &row.frame)) << frame.left << "," << frame.top << " " << frame.right << ","
+                                                    << frame.bottom;
+        // The frame is sized for the client at that DPI. (Wine keeps a frame
+        // within the screen.)
+        w.form->SetClientSize(600, 400);
+        RECT expected{0, 0, MulDiv(600, row.dpi, 96), MulDiv(400, row.dpi, 96)};
+        AdjustWindowRectEx(&expected, DWORD(GetWindowLongW(window, GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL), FALSE,
+                           DWORD(GetWindowLongW(window, GWL_EXSTYLE)));
+        GetWindowRect(window, &frame);
+        EXPECT_EQ(frame.right - frame.left, expected.right - expected.left);
+        EXPECT_EQ(frame.bottom - frame.top, expected.bottom - expected.top);
+    }
+}
+
+TEST(Fonts, AFieldShowsFiveCharacters)
+{
+    Window w;
+    w.ShowAndWait();
+    HWND field = w.Handle(w.edit1);
+    w.edit1->SetText(u"1e400");
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 5, 5);
+    Flushed(true);
+    ASSERT_TRUE(PumpUntil([] { return Flushed(); }));
+    EXPECT_EQ(SendMessageW(field, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the first character is scrolled away";
+    const LRESULT first = SendMessageW(field, EM_POSFROMCHAR, 0, 0);
+    EXPECT_GE(short(LOWORD(first)), 0);
+}
+
+// Pixels of `text` drawn black on white in `font`.
+std::vector<COLORREF> Drawn(HFONT font, const wchar_t* text)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all{0, 0, 40, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 4, 4, text, int(wcslen(text)));
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
+TEST(Fonts, CzechLettersWithAWesternMsSansSerif)
+{
+    // The raster "MS Sans Serif" of a Western Windows: code page 1252 only,
+    // which has no "č", "ě", "ř" or "ů".
+    const char* path = std::getenv("WESTERN_MS_SANS_SERIF");
+    ASSERT_TRUE(path && *path) << "WESTERN_MS_SANS_SERIF names no font file";
+    const std::wstring file(path, path + std::strlen(path));
+    ASSERT_GT(AddFontResourceExW(file.c_str(), FR_PRIVATE, nullptr), 0) << path;
+    Window w;
+    w.ShowAndWait();
+    const std::vector<COLORREF> missing = Drawn(reinterpret_cast<HFONT>(SendMessageW(w.Handle(w.group), WM_GETFONT,
+                                                                                     0, 0)),
+                                                L"\xE000");
+    for (const TControl* control : std::vector<const TControl*>{w.group, w.prompt1, w.end}) {
+        auto* font = reinterpret_cast<HFONT>(SendMessageW(w.Handle(control), WM_GETFONT, 0, 0));
+        for (const auto& [czech, plain] : {std::pair{L"\x010D", L"c"}, {L"\x011B", L"e"}, {L"\x0159", L"r"},
+                                           {L"\x016F", L"u"}}) {
+            SCOPED_TRACE(testing::Message() << control->Name << " U+" << std::hex << int(czech[0]));
+            const std::vector<COLORREF> drawn = Drawn(font, czech);
+            EXPECT_NE(drawn, Drawn(font, plain)) << "drawn as its plain letter";
+            EXPECT_NE(drawn, missing) << "drawn as a missing letter";
+        }
+    }
+    std::printf("[ INFO ] the window's face: %ls\n", UiFamily().c_str());
+}
+
 TEST(Form, ScrollBarsWhereTheWindowIsSmallerThanTheControls)
 {
     Window w;
@@ -410,6 +793,39 @@ TEST(Accessibility, PromptsNameTheirFieldsAndTheAreaIsNamed)
     EXPECT_EQ(AccessibleName(w.Handle(w.image)), L"Kreslicí plocha");
     EXPECT_EQ(AccessibleName(w.Handle(w.edit1)), L"Zadejte horní hodnotu parametru  t [30] ");
     EXPECT_EQ(AccessibleName(w.Handle(w.edit2)), L"Zadejte a [200]");
+}
+
+TEST(Entry, AnErrorWhileTheWindowIsBuiltEndsWithExitCode1)
+{
+    static bool boxShown = false;
+    static bool windowShown = false;
+    boxShown = windowShown = false;
+    // The "Application Error" box is read and closed as it opens.
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND box = OpenBox();
+        if (!box || WideString(WindowText(box)) != L"Application Error")
+            return;
+        KillTimer(nullptr, id);
+        boxShown = true;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM) {
+                if (IsWindowVisible(window) && WideString(WindowText(window)) == L"Bernoulliova lemniskáta")
+                    windowShown = true;
+                return TRUE;
+            },
+            0);
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+    });
+    const int exitCode = RunApplication(0, nullptr, [] {
+        TForm* form = nullptr;
+        Application->CreateForm(form);
+        form->SetCaption(u"Bernoulliova lemniskáta");
+        throw EReadError("Error reading Timer1.OnTimer: Not enough timers available");
+    });
+    EXPECT_TRUE(boxShown);
+    EXPECT_FALSE(windowShown);
+    EXPECT_EQ(exitCode, 1);
 }
 
 TEST(Entry, RunApplicationSetsExtendedPrecision)

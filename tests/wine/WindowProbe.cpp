@@ -2,6 +2,10 @@
 // end-to-end cases under Wine need it. Output is UTF-8, one item a line.
 //
 //   WindowProbe origin CAPTION       the client area's top-left on the screen: "X Y"
+//   WindowProbe owner CAPTION        the caption of the window's owner: "owner: TITLE",
+//                                    or "owner: none"
+//   WindowProbe client CAPTION       the client area's size and its scroll bars:
+//                                    "W H" and "hscroll" / "vscroll" where shown
 //   WindowProbe box CAPTION          a box's caption, its icon ("icon: question" or
 //                                    "icon: error"), "text: ..." for each text,
 //                                    "button: ..." for each button, and "owner: yes" or "none"
@@ -88,6 +92,22 @@ int wmain(int argc, wchar_t** argv)
         POINT origin{0, 0};
         ClientToScreen(window, &origin);
         std::printf("%ld %ld\n", origin.x, origin.y);
+        return 0;
+    }
+    if (command == L"owner") {
+        HWND owner = GetWindow(window, GW_OWNER);
+        if (owner)
+            PrintLine("owner: ", TextOf(owner));
+        else
+            std::printf("owner: none\n");
+        return 0;
+    }
+    if (command == L"client") {
+        RECT area;
+        GetClientRect(window, &area);
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        std::printf("%ld %ld%s%s\n", area.right, area.bottom, style & WS_HSCROLL ? " hscroll" : "",
+                    style & WS_VSCROLL ? " vscroll" : "");
         return 0;
     }
     if (command == L"box") {

@@ -40,9 +40,25 @@ void TControl::SetBounds(int left, int top, int width, int height)
 {
     // The edges are scaled, not the sizes, so that controls that meet at 96
     // pixels per inch still meet.
+    designBounds_ = {left, top, width, height};
     const int l = Scaled(left), t = Scaled(top);
     NativeSetBounds(l, t, Scaled(left + width) - l, Scaled(top + height) - t);
     NotifySiblings();
+    Changed();
+}
+
+void TControl::Rescale()
+{
+    if (designBounds_) {
+        const auto [left, top, width, height] = *designBounds_;
+        const int l = Scaled(left), t = Scaled(top);
+        NativeSetBounds(l, t, Scaled(left + width) - l, Scaled(top + height) - t);
+    }
+    if (native_)
+        ApplyFont();
+    if (auto* container = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : std::vector<TControl*>(container->Controls()))
+            child->Rescale();
     Changed();
 }
 

@@ -20,8 +20,16 @@ void TForm::Close()
 bool TForm::CloseQuery()
 {
     bool canClose = true;
-    if (OnCloseQuery)
-        Application->Call([&] { OnCloseQuery(this, canClose); });
+    if (OnCloseQuery) {
+        // An error in the handler, shown by the guard, stops the closing:
+        // unasked is not consent.
+        bool answered = false;
+        Application->Call([&] {
+            OnCloseQuery(this, canClose);
+            answered = true;
+        });
+        canClose = canClose && answered;
+    }
     return canClose;
 }
 

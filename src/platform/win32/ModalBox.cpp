@@ -5,6 +5,7 @@
 #include "common/FocusRecord.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
+#include "rtl/SysUtils.h"
 #include "win32/Native.h"
 
 namespace {
@@ -44,7 +45,9 @@ HWND ModalBox::DefaultOwner()
 {
     if (!OpenBoxes().empty())
         return OpenBoxes().back()->window_;
-    if (HWND active = GetActiveWindow())
+    // The application window is never a box's: it has no place on the
+    // screen.
+    if (HWND active = GetActiveWindow(); active && active != ApplicationWindow())
         return active;
     if (Application && Application->MainForm()) {
         HWND main = Application->MainForm()->Native()->hwnd;
@@ -64,6 +67,46 @@ ModalBox* ModalBox::Of(HWND window)
             return box;
     return nullptr;
 }
+
+ModalBox* ModalBox::OpenQuestion()
+{
+    for (auto box = OpenBoxes().rbegin(); box != OpenBoxes().rend(); ++box)
+        if ((*box)->icon_ == Icon::Question)
+            return *box;
+    return nullptr;
+}
+
+int ModalBox::Wait()
+{
+    MSG msg{};
+    while (!done_ && !quit_) {
+        if (!PumpMessage(msg)) {
+            // The box's own loop takes the quit request too, and passes it on.
+            quit_ = true;
+            PostQuitMessage(int(msg.wParam));
+        }
+    }
+    return done_ ? result_ : closeResult_;
+}
+
+HWND& ModalBox::SessionQueryWindow()
+{
+    static HWND window = nullptr;
+    return window;
+}
+
+namespace {
+
+// Windows' own calls for the reason shown on its shut-down screen, where it
+// has them.
+using ReasonCreate = BOOL WINAPI(HWND, LPCWSTR);
+using ReasonDestroy = BOOL WINAPI(HWND);
+template <class F> F* User32(const char* name)
+{
+    return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+}  // namespace
 
 int ModalBox::Run() { return Run(DefaultOwner()); }
 
@@ -95,21 +138,22 @@ int ModalBox::Run(HWND owner)
             reinterpret_cast<LPARAM>(&disabled));
         EnableWindow(window_, TRUE);
     }
+    // Asked while the session is to end: Windows' shut-down screen says why
+    // the program waits.
+    HWND session = SessionQueryWindow();
+    static auto* reasonCreate = User32<ReasonCreate>("ShutdownBlockReasonCreate");
+    static auto* reasonDestroy = User32<ReasonDestroy>("ShutdownBlockReasonDestroy");
+    const bool reason = session && reasonCreate && reasonDestroy && reasonCreate(session, Wide(text_));
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);
     SetActiveWindow(window_);
     if (!buttonWindows_.empty())
         SetFocus(buttonWindows_.front());
 
-    MSG msg{};
-    bool quit = false;
-    while (!done_) {
-        if (!PumpMessage(msg)) {
-            quit = true;
-            break;
-        }
-    }
+    const int result = Wait();
 
+    if (reason)
+        reasonDestroy(session);
     // The record and the owner come back before the box goes: the owner is
     // activated as the box disappears, and that is no new activation.
     record.Restore();
@@ -124,25 +168,101 @@ int ModalBox::Run(HWND owner)
         SetActiveWindow(owner);
     if (focus && IsWindow(focus))
         SetFocus(focus);
-    if (quit)
-        PostQuitMessage(int(msg.wParam));  // for the loop outside
-    return done_ ? result_ : closeResult_;
+    return result;
 }
+
+namespace {
+
+// The system's message font at `dpi`.
+HFONT MessageFont(int dpi)
+{
+    using ForDpi = BOOL WINAPI(UINT, UINT, PVOID, UINT, UINT);
+    static auto* forDpi = User32<ForDpi>("SystemParametersInfoForDpi");
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!forDpi || !forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, UINT(dpi))) {
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        HDC screen = GetDC(nullptr);
+        metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, GetDeviceCaps(screen, LOGPIXELSY));
+        ReleaseDC(nullptr, screen);
+    }
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+constexpr DWORD BoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+
+}  // namespace
 
 void ModalBox::Create(HWND owner)
 {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | (owner ? 0 : WS_EX_TOPMOST);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    window_ = CheckedWindow(CreateWindowExW(exStyle, WindowClass::Box, Wide(caption_), BoxStyle, 0, 0, 0, 0, owner,
+                                            nullptr, instance, nullptr));
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    auto fail = [this] {
+        DestroyWindow(window_);
+        window_ = nullptr;
+        buttonWindows_.clear();
+        throw EOutOfResources("Error creating window");
+    };
 
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    if (icon_ != Icon::None) {
+        // The picture's control is numbered after the system icon it shows.
+        const auto* which = icon_ == Icon::Question ? IDI_QUESTION : IDI_HAND;
+        picture_ = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, 0, 0, window_,
+                                   reinterpret_cast<HMENU>(reinterpret_cast<UINT_PTR>(which)), instance, nullptr);
+        if (!picture_)
+            fail();
+        SendMessageW(picture_, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, which)), 0);
+    }
+    label_ = CreateWindowExW(0, L"STATIC", Wide(text_), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
+                             window_, nullptr, instance, nullptr);
+    if (!label_)
+        fail();
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        HWND button = CreateWindowExW(0, L"BUTTON", Wide(buttons_[i].text),
+                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                                      0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)),
+                                      instance, nullptr);
+        if (!button)
+            fail();
+        buttonWindows_.push_back(button);
+    }
+
+    SIZE size{};
+    Arrange(owner ? WindowDpi(owner) : WindowDpi(nullptr), size);
+    // Over the owner, within the work area of its monitor; without one, at
+    // the centre of the primary screen.
+    RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT work = over;
+    if (owner) {
+        GetWindowRect(owner, &over);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor))
+            work = monitor.rcWork;
+    }
+    int left = over.left + (over.right - over.left - size.cx) / 2;
+    int top = over.top + (over.bottom - over.top - size.cy) / 2;
+    left = std::max(std::min(left, int(work.right) - int(size.cx)), int(work.left));
+    top = std::max(std::min(top, int(work.bottom) - int(size.cy)), int(work.top));
+    SetWindowPos(window_, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ModalBox::Arrange(int dpi, SIZE& frameSize)
+{
+    HFONT font = MessageFont(dpi);
     auto scaled = [dpi](int length) { return MulDiv(length, dpi, 96); };
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
 
-    // The text wraps at half the screen's width.
-    HGDIOBJ old = SelectObject(screen, font_);
+    // The text wraps at half the width of the box's monitor.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        screenWidth = monitor.rcMonitor.right - monitor.rcMonitor.left;
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
     const std::wstring text = WideString(text_);
     RECT textRect{0, 0, std::max(screenWidth / 2, 100), 0};
     DrawTextW(screen, text.c_str(), int(text.size()), &textRect,
@@ -158,50 +278,35 @@ void ModalBox::Create(HWND owner)
     ReleaseDC(nullptr, screen);
 
     const int margin = scaled(12), gap = scaled(6), buttonHeight = scaled(23);
-    const int iconSize = icon_ == Icon::None ? 0 : GetSystemMetrics(SM_CXICON);
+    // The static control draws what fits its width exactly; a little room
+    // keeps the last glyph, a full stop say, from being cut or wrapped away.
+    const int slack = scaled(4);
+    const int iconSize = icon_ == Icon::None ? 0 : MulDiv(GetSystemMetrics(SM_CXICON), dpi, WindowDpi(nullptr));
     const int textLeft = margin + (iconSize ? iconSize + margin : 0);
-    const int textWidth = textRect.right, textHeight = textRect.bottom;
+    const int textWidth = textRect.right + slack, textHeight = textRect.bottom;
     const int row = std::max(iconSize, textHeight);
     const int buttonsWidth = int(buttons_.size()) * buttonWidth + (int(buttons_.size()) - 1) * gap;
     const int clientWidth = std::max(textLeft + textWidth + margin, buttonsWidth + 2 * margin);
     const int clientHeight = margin + row + margin + buttonHeight + margin;
 
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | (owner ? 0 : WS_EX_TOPMOST);
-    RECT frame{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    window_ =
-        CreateWindowExW(exStyle, WindowClass::Box, Wide(caption_), style, (screenWidth - width) / 2,
-                        (screenHeight - height) / 2, width, height, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-
-    if (iconSize) {
-        // The picture's control is numbered after the system icon it shows.
-        const auto* which = icon_ == Icon::Question ? IDI_QUESTION : IDI_HAND;
-        HWND picture = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, margin,
-                                       margin + (row - iconSize) / 2, iconSize, iconSize, window_,
-                                       reinterpret_cast<HMENU>(reinterpret_cast<UINT_PTR>(which)),
-                                       GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, which)), 0);
-    }
-    HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textLeft,
-                                 margin + (row - textHeight) / 2, textWidth, textHeight, window_, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-
+    if (picture_)
+        SetWindowPos(picture_, nullptr, margin, margin + (row - iconSize) / 2, iconSize, iconSize, SWP_NOZORDER);
+    SetWindowPos(label_, nullptr, textLeft, margin + (row - textHeight) / 2, textWidth, textHeight, SWP_NOZORDER);
+    SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     int x = (clientWidth - buttonsWidth) / 2;
     const int y = clientHeight - margin - buttonHeight;
-    for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        HWND button =
-            CreateWindowExW(0, L"BUTTON", Wide(buttons_[i].text),
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x, y,
-                            buttonWidth, buttonHeight, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)),
-                            GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        buttonWindows_.push_back(button);
+    for (HWND button : buttonWindows_) {
+        SetWindowPos(button, nullptr, x, y, buttonWidth, buttonHeight, SWP_NOZORDER);
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         x += buttonWidth + gap;
     }
+    if (font_)
+        DeleteObject(font_);
+    font_ = font;
+
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustFrame(frame, BoxStyle, DWORD(GetWindowLongW(window_, GWL_EXSTYLE)), dpi);
+    frameSize = {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 void ModalBox::Finish(int result)
@@ -282,6 +387,17 @@ LRESULT CALLBACK ModalBox::WindowProc(HWND window, UINT message, WPARAM wParam, 
     case WM_CLOSE:
         if (box)
             box->Finish(box->closeResult_);
+        return 0;
+    case WM_DPICHANGED:
+        // On a monitor of another DPI the box is laid out again for it, at
+        // the place Windows suggests.
+        if (box) {
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SIZE size{};
+            box->Arrange(LOWORD(wParam), size);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, size.cx, size.cy,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         return 0;
     case WM_CTLCOLORSTATIC:
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));

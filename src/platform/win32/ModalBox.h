@@ -23,17 +23,25 @@ public:
     ModalBox(const ModalBox&) = delete;
     ModalBox& operator=(const ModalBox&) = delete;
 
-    // Shows the box centred on the screen, owned by `owner` (by default the
+    // Shows the box centred over `owner` (by default the
     // active window of ours or the box on top), and runs a modal loop in
     // which timers keep ticking, until a button is pressed or the box is
     // closed. While it is open the owner is disabled, the focused-window
     // record names the box, and afterwards the focus goes back to the control
-    // that had it.
+    // that had it. Without an owner it is centred on the screen. A box that
+    // cannot be made raises EOutOfResources, and nothing is disabled.
     int Run();
     int Run(HWND owner);
 
     // The window a new box belongs to.
     static HWND DefaultOwner();
+    // The open question on top (a box with the question mark), or nullptr.
+    static ModalBox* OpenQuestion();
+    // Runs the messages until the open box is answered; its result.
+    int Wait();
+    // While Windows asks whether the session may end: the window that tells
+    // Windows why it must wait while a box is open; nullptr otherwise.
+    static HWND& SessionQueryWindow();
     // The box whose window `window` is or lies in, or nullptr.
     static ModalBox* Of(HWND window);
 
@@ -45,6 +53,8 @@ public:
 
 private:
     void Create(HWND owner);
+    // Places the box's contents for `dpi`; the box's size in `frame`.
+    void Arrange(int dpi, SIZE& frame);
     void Finish(int result);
     void MoveFocus(int step);
     int FocusedButton() const;
@@ -57,8 +67,11 @@ private:
     int closeResult_;
 
     HWND window_ = nullptr;
+    HWND picture_ = nullptr;
+    HWND label_ = nullptr;
     std::vector<HWND> buttonWindows_;
     HFONT font_ = nullptr;
     bool done_ = false;
+    bool quit_ = false;
     int result_ = 0;
 };

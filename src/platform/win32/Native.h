@@ -43,8 +43,17 @@ public:
 
 // The control behind one of our windows, or nullptr.
 TControl* ControlOf(HWND window);
-// Makes `window` known as `control`'s.
+// Makes `window` known as `control`'s, and forgets it again.
 void Attach(HWND window, TControl* control);
+void Detach(HWND window);
+
+// The DPI a window is laid out for: its monitor's where Windows lays out per
+// monitor, else the system's.
+int WindowDpi(HWND window);
+// AdjustWindowRectEx at `dpi`.
+void AdjustFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi);
+// `window`, or EOutOfResources where it could not be made.
+HWND CheckedWindow(HWND window);
 
 class NativeForm final : public NativeControl {
 public:
@@ -59,21 +68,24 @@ public:
     // bars follow, and the client is moved to where they stand.
     void UpdateScrolling();
     void Scroll(int bar, int request);
-    // Puts the focus back where it was when the window was last active, or on
-    // the first control of the tab chain.
+    // The window is to be laid out for `dpi` in the frame `suggested`.
+    void DpiChanged(int dpi, const RECT& suggested);
+    // Puts the focus back where it last was, or on the first control of the
+    // tab chain.
     void RestoreFocus();
+    // A control of the window got the focus: it is noted, and scrolled into
+    // view where the window is smaller than its controls.
+    void FocusMoved(HWND control);
 
     TForm& form;
     std::vector<TWinControl*> tabChain;
     HWND lastFocus = nullptr;
     SIZE extent{0, 0};
     POINT scrollPos{0, 0};
-    bool destroying = false;
 };
 
 class NativeApplication {
 public:
-    bool sessionEnding = false;  // the user agreed to end the session
 };
 
 // The window classes of the layer, registered once per process.
@@ -83,9 +95,23 @@ inline constexpr wchar_t Client[] = L"LemniskataClient";  // a form's scrolled c
 inline constexpr wchar_t Image[] = L"LemniskataImage";
 inline constexpr wchar_t Box[] = L"LemniskataBox";
 inline constexpr wchar_t Parking[] = L"LemniskataParking";
+inline constexpr wchar_t Application[] = L"LemniskataApplication";
 }  // namespace WindowClass
 
 void RegisterWindowClasses();
+
+// The application window: the taskbar button, titled with the application
+// title and showing the program's icon, and the owner of the forms. Made with
+// the application object, shown with the main window. Where the program
+// starts minimised, it is shown minimised, and `hiddenUntilRestored` is shown
+// when the user restores it.
+void CreateApplicationWindow(const String& title);
+void DestroyApplicationWindow();
+HWND ApplicationWindow();
+void ShowApplicationWindow(HWND hiddenUntilRestored);
+// The main window's minimise: the application window is minimised, and the
+// windows it owns are hidden until it is restored.
+void MinimizeApplication();
 // Where a control's window waits while it has no parent: a hidden top-level
 // window of the layer's own.
 HWND ParkingWindow();
@@ -103,8 +129,9 @@ bool PreTranslateKey(const MSG& msg);
 // box's modal loop. Returns false on WM_QUIT, which it leaves in `msg`.
 bool PumpMessage(MSG& msg);
 
-// The face of our windows: "MS Sans Serif", else a face with its widths
-// (Liberation Sans, Arimo, Nimbus Sans), else the system's message face.
+// The face of our windows: "MS Sans Serif", else "Microsoft Sans Serif", else
+// a face with their widths (Liberation Sans, Arimo, Nimbus Sans), the first of
+// them that has the Czech letters; else the system's message face.
 const std::wstring& UiFamily();
 // The window's font at `pixelHeight`, condensed to `stretch` percent of its
 // normal width when stretch is between 1 and 99.

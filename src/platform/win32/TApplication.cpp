@@ -10,6 +10,7 @@
 
 #include "common/FocusRecord.h"
 #include "common/Pacing.h"
+#include "platform/Dialogs.h"
 #include "platform/TForm.h"
 #include "platform/TStdCtrls.h"
 #include "rtl/SysUtils.h"
@@ -42,11 +43,24 @@ TControl* ControlOf(HWND window)
 
 void Attach(HWND window, TControl* control) { SetPropW(window, L"Lemniskata.Control", control); }
 
+void Detach(HWND window)
+{
+    if (window)
+        RemovePropW(window, L"Lemniskata.Control");
+}
+
 namespace {
 
 LRESULT CALLBACK ClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // An edit keeps telling the window it was made in, this one, about
+    // itself: its notices go on to where it is now.
+    if (message == WM_COMMAND && lParam) {
+        HWND parent = GetParent(reinterpret_cast<HWND>(lParam));
+        if (parent && parent != window)
+            return SendMessageW(parent, message, wParam, lParam);
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 LRESULT CALLBACK ImageProcForward(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -157,15 +171,30 @@ LRESULT CALLBACK ClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 bool HandleChildNotification(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
-    case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED && lParam) {
-            if (auto* button = dynamic_cast<TButton*>(ControlOf(reinterpret_cast<HWND>(lParam)))) {
+    case WM_COMMAND: {
+        HWND control = reinterpret_cast<HWND>(lParam);
+        if (!control)
+            return false;
+        const WORD code = HIWORD(wParam);
+        // A button notifies its double click in place of its second click.
+        if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
+            if (auto* button = dynamic_cast<TButton*>(ControlOf(control))) {
                 button->Click();
                 result = 0;
                 return true;
             }
         }
+        // Edits and buttons tell their window whenever they get the focus:
+        // the window notes where it is and brings it into view.
+        if ((code == EN_SETFOCUS && dynamic_cast<TEdit*>(ControlOf(control))) ||
+            (code == BN_SETFOCUS && dynamic_cast<TButton*>(ControlOf(control)))) {
+            if (auto* form = dynamic_cast<TForm*>(ControlOf(GetAncestor(control, GA_ROOT))))
+                static_cast<NativeForm*>(form->Native())->FocusMoved(control);
+            result = 0;
+            return true;
+        }
         return false;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN: {
@@ -255,11 +284,13 @@ TApplication::TApplication(std::u16string_view exePath)
 {
     Application = this;
     RegisterWindowClasses();
+    CreateApplicationWindow(title_);
 }
 
 TApplication::~TApplication()
 {
     DestroyComponents();
+    DestroyApplicationWindow();
     if (Application == this)
         Application = nullptr;
 }
@@ -297,15 +328,38 @@ void TApplication::MainWindowLost()
 
 bool TApplication::QueryEndSession()
 {
-    const bool consent = !mainForm_ || mainForm_->CloseQuery();
-    native_->sessionEnding = consent;
+    // The closing question already open answers the query: a second one
+    // would only stack on it.
+    if (ModalBox* question = ModalBox::OpenQuestion())
+        return question->Wait() == mrYes;
+    if (!mainForm_)
+        return true;
+    HWND& session = ModalBox::SessionQueryWindow();
+    session = mainForm_->Native()->hwnd;
+    const bool consent = mainForm_->CloseQuery();
+    session = nullptr;
     return consent;
 }
+
+namespace {
+
+// Where not even a box can be made, the message goes to stderr.
+void ReportUnshown(const String& title, const String& text)
+{
+    std::fprintf(stderr, "%ls: %ls\n", WideString(title).c_str(), WideString(text).c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
 
 void TApplication::HandleException(const std::exception& error)
 {
     ModalBox box(ModalBox::Icon::Error, title_, ErrorBoxText(error.what()), {{u"OK", 1}}, 1, 1);
-    box.Run();
+    try {
+        box.Run();
+    } catch (const std::exception&) {
+        ReportUnshown(title_, ErrorBoxText(error.what()));
+    }
 }
 
 namespace {
@@ -325,7 +379,11 @@ void ShowApplicationError(const std::exception& error, const String& module)
     const String text = u"Exception " + String(className.begin(), className.end()) + u" in module " + module + u" at " +
         String(addressText.begin(), addressText.end()) + u".\r\n" + message + u"\r\n";
     ModalBox box(ModalBox::Icon::Error, u"Application Error", text, {{u"OK", 1}}, 1, 1);
-    box.Run(nullptr);
+    try {
+        box.Run(nullptr);
+    } catch (const std::exception&) {
+        ReportUnshown(u"Application Error", text);
+    }
 }
 
 std::wstring ExecutablePath()

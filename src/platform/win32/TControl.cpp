@@ -10,8 +10,10 @@
 TControl::~TControl()
 {
     SetParent(nullptr);
-    if (native_ && native_->hwnd)
+    if (native_ && native_->hwnd) {
+        Detach(native_->hwnd);
         DestroyWindow(native_->hwnd);
+    }
     delete native_;
 }
 
@@ -71,6 +73,11 @@ void TControl::ApplyFont()
     const int pixels = Scaled(std::abs(height == 0 ? -11 : height));
     HFONT font = CreateWindowFont(pixels, fontStretch_);
     SendMessageW(native_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // An edit takes margins from its font, wide ones from a TrueType face:
+    // at 57 pixels a field would show a character less than a line edit
+    // does. A field keeps two pixels either side, as a line edit has.
+    if (dynamic_cast<TEdit*>(this))
+        SendMessageW(native_->hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(Scaled(2), Scaled(2)));
     if (native_->font)
         DeleteObject(native_->font);
     native_->font = font;

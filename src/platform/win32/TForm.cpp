@@ -7,27 +7,64 @@
 #include "common/FocusRecord.h"
 #include "platform/TApplication.h"
 #include "platform/TStdCtrls.h"
+#include "rtl/SysUtils.h"
 #include "win32/Native.h"
 
 namespace {
 
 constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
+constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
 
 bool CanTakeFocus(HWND window) { return IsWindowVisible(window) && IsWindowEnabled(window); }
 
+// Windows 10's per-monitor DPI calls, where the system has them.
+template <class F> F* User32Function(const char* name)
+{
+    return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
 }  // namespace
+
+int WindowDpi(HWND window)
+{
+    static auto* forWindow = User32Function<UINT WINAPI(HWND)>("GetDpiForWindow");
+    if (forWindow && window)
+        if (const UINT dpi = forWindow(window))
+            return int(dpi);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+void AdjustFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi)
+{
+    static auto* forDpi = User32Function<BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+    if (!forDpi || !forDpi(&rect, style, FALSE, exStyle, UINT(dpi)))
+        AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+}
+
+HWND CheckedWindow(HWND window)
+{
+    if (!window)
+        throw EOutOfResources("Error creating window");
+    return window;
+}
 
 NativeForm::NativeForm(TForm& owner) : NativeControl(nullptr), form(owner)
 {
     RegisterWindowClasses();
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    hwnd = CreateWindowExW(FormExStyle, WindowClass::Form, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, 995, 670,
-                           nullptr, nullptr, instance, nullptr);
-    Attach(hwnd, &form);
+    hwnd = CheckedWindow(CreateWindowExW(FormExStyle, WindowClass::Form, L"", FormStyle, CW_USEDEFAULT,
+                                         CW_USEDEFAULT, 995, 670, ApplicationWindow(), nullptr, instance, nullptr));
     client = CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass::Client, L"",
                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd, nullptr,
                              instance, nullptr);
+    if (!client) {
+        DestroyWindow(hwnd);
+        throw EOutOfResources("Error creating window");
+    }
+    Attach(hwnd, &form);
 }
 
 NativeForm::~NativeForm() = default;
@@ -70,6 +107,31 @@ void NativeForm::RestoreFocus()
     SetFocus(hwnd);
 }
 
+void NativeForm::FocusMoved(HWND control)
+{
+    lastFocus = control;
+    RECT area, box;
+    GetClientRect(hwnd, &area);
+    GetWindowRect(control, &box);
+    MapWindowPoints(HWND_DESKTOP, hwnd, reinterpret_cast<POINT*>(&box), 2);
+    // The least scrolling that shows the whole control; its top-left where
+    // it is larger than the client.
+    POINT by{0, 0};
+    if (box.right > area.right)
+        by.x = box.right - area.right;
+    if (box.left - by.x < 0)
+        by.x = box.left;
+    if (box.bottom > area.bottom)
+        by.y = box.bottom - area.bottom;
+    if (box.top - by.y < 0)
+        by.y = box.top;
+    if (by.x || by.y) {
+        scrollPos.x += by.x;
+        scrollPos.y += by.y;
+        UpdateScrolling();
+    }
+}
+
 void NativeForm::UpdateScrolling()
 {
     // Showing one scroll bar takes room from the other direction, so the bars
@@ -90,6 +152,16 @@ void NativeForm::UpdateScrolling()
         SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
     }
     SetWindowPos(client, nullptr, -scrollPos.x, -scrollPos.y, extent.cx, extent.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void NativeForm::DpiChanged(int dpi, const RECT& suggested)
+{
+    if (dpi != form.pixelsPerInch_) {
+        form.pixelsPerInch_ = dpi;
+        form.Rescale();
+    }
+    SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void NativeForm::Scroll(int bar, int request)
@@ -126,12 +198,9 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
         form->Close();
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(window, focus))
-                native.lastFocus = focus;
+        // Where the focus was is noted as it moves (FocusMoved).
+        if (LOWORD(wParam) == WA_INACTIVE)
             return 0;
-        }
         // A minimised window is activated without the focus.
         if (HIWORD(wParam) == 0) {
             native.RestoreFocus();
@@ -145,11 +214,25 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
         native.RestoreFocus();
         form->Activated();
         return 0;
+    case WM_DPICHANGED:
+        // Moved to a monitor of another DPI, or the DPI changed: laid out
+        // again for it, in the frame Windows suggests.
+        native.DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_SIZE:
         native.UpdateScrolling();
         if (wParam != SIZE_MINIMIZED && GetActiveWindow() == window && !GetFocus())
             native.RestoreFocus();
         return 0;
+    case WM_SYSCOMMAND:
+        // The taskbar button is the application window's: the program is
+        // minimised there.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && ApplicationWindow() && Application &&
+            Application->MainForm() == form) {
+            MinimizeApplication();
+            return 0;
+        }
+        break;
     case WM_HSCROLL: native.Scroll(SB_HORZ, LOWORD(wParam)); return 0;
     case WM_VSCROLL: native.Scroll(SB_VERT, LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL:
@@ -164,8 +247,9 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
             Application->Terminate();
         return 0;
     case WM_DESTROY:
-        if (!native.destroying)
-            form->DestroyedFromOutside();
+        // Our own destruction detaches the window first: this is another
+        // program's doing.
+        form->DestroyedFromOutside();
         return 0;
     default: break;
     }
@@ -178,15 +262,13 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
 {
     native_ = new NativeForm(*this);
-    HDC screen = GetDC(nullptr);
-    pixelsPerInch_ = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    pixelsPerInch_ = WindowDpi(native_->hwnd);
     SetFontHeight(-11);
 }
 
 TForm::~TForm()
 {
-    Window().destroying = true;
+    Detach(native_->hwnd);
     // The controls' windows live inside the form's: destroy them first.
     DestroyComponents();
     if (Application)
@@ -201,14 +283,18 @@ String TForm::Caption() const { return WindowText(native_->hwnd); }
 
 void TForm::SetClientSize(int width, int height)
 {
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, FormStyle, FALSE, FormExStyle);
+    // Windows lays the window out for its monitor: the frame holds the
+    // client scaled as the controls are.
+    RECT frame{0, 0, Scaled(width), Scaled(height)};
+    AdjustFrame(frame, FormStyle, FormExStyle, WindowDpi(native_->hwnd));
     SetWindowPos(native_->hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
 {
+    outerWidth = Scaled(outerWidth);
+    outerHeight = Scaled(outerHeight);
     // The centre of the whole desktop, over all monitors.
     const int desktopLeft = GetSystemMetrics(SM_XVIRTUALSCREEN), desktopTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int desktopWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN), desktopHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
@@ -237,8 +323,9 @@ void TForm::SetIcon(const char* const* /*xpm*/)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     auto load = [instance](int metric) {
+        // Shared: the system frees it with the module.
         return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(metric),
-                                             GetSystemMetrics(metric + 1), LR_DEFAULTCOLOR));
+                                             GetSystemMetrics(metric + 1), LR_DEFAULTCOLOR | LR_SHARED));
     };
     if (HICON big = load(SM_CXICON))
         SendMessageW(native_->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
@@ -248,10 +335,26 @@ void TForm::SetIcon(const char* const* /*xpm*/)
 
 void TForm::Show()
 {
-    // The first showing takes the state the launching program asked for.
+    // The first showing takes the state the launching program asked for:
+    // minimised, the program waits on the taskbar, the window to be shown
+    // when it is restored.
     static bool first = true;
-    ShowWindow(native_->hwnd, first ? SW_SHOWDEFAULT : SW_SHOW);
+    int show = SW_SHOW;
+    if (first) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        GetStartupInfoW(&startup);
+        if (startup.dwFlags & STARTF_USESHOWWINDOW)
+            show = startup.wShowWindow;
+    }
     first = false;
+    const bool minimized = show == SW_MINIMIZE || show == SW_SHOWMINIMIZED || show == SW_SHOWMINNOACTIVE;
+    if (Application && Application->MainForm() == this) {
+        ShowApplicationWindow(minimized ? native_->hwnd : nullptr);
+        if (minimized)
+            return;
+    }
+    ShowWindow(native_->hwnd, show == SW_MAXIMIZE || show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOW);
     SetForegroundWindow(native_->hwnd);
 }
 

@@ -101,7 +101,7 @@ void TEdit::SetText(std::u16string_view text)
 }
 
 TButton::TButton(TComponent* owner)
-    : TWinControl(owner, new NativeControl(MakeWindow(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON)))
+    : TWinControl(owner, new NativeControl(MakeWindow(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY)))
 {
     Attach(native_->hwnd, this);
 }

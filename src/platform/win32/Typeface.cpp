@@ -1,4 +1,5 @@
 // The typeface and the background of our windows.
+#include <map>
 #include <set>
 #include <string>
 
@@ -6,11 +7,8 @@
 
 namespace {
 
-int CALLBACK CollectFamily(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWORD /*type*/, LPARAM families)
-{
-    reinterpret_cast<std::set<std::wstring>*>(families)->insert(font->lfFaceName);
-    return 1;
-}
+// Each installed face with the character sets it comes in.
+using Faces = std::map<std::wstring, std::set<BYTE>>;
 
 std::wstring CaseFolded(std::wstring name)
 {
@@ -20,38 +18,55 @@ std::wstring CaseFolded(std::wstring name)
     return name;
 }
 
-}  // namespace
-
-const std::wstring& UiFamily()
+int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWORD /*type*/, LPARAM faces)
 {
-    static const std::wstring family = [] {
-        std::set<std::wstring> installed;
+    (*reinterpret_cast<Faces*>(faces))[CaseFolded(font->lfFaceName)].insert(font->lfCharSet);
+    return 1;
+}
+
+struct Typeface {
+    std::wstring family;
+    BYTE charset;
+};
+
+// The face, and the character set that has the Czech letters in it. A face
+// that comes only in another set, as the raster "MS Sans Serif" of a Western
+// Windows, which has no "č" or "ě", is passed over.
+const Typeface& UiTypeface()
+{
+    static const Typeface typeface = [] {
+        Faces faces;
         LOGFONTW all{};
         all.lfCharSet = DEFAULT_CHARSET;
         HDC screen = GetDC(nullptr);
-        EnumFontFamiliesExW(screen, &all, CollectFamily, reinterpret_cast<LPARAM>(&installed), 0);
+        EnumFontFamiliesExW(screen, &all, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
         ReleaseDC(nullptr, screen);
-        std::set<std::wstring> folded;
-        for (const std::wstring& name : installed)
-            folded.insert(CaseFolded(name));
-        for (const wchar_t* name : {L"MS Sans Serif", L"Liberation Sans", L"Arimo", L"Nimbus Sans", L"Nimbus Sans L"})
-            if (folded.count(CaseFolded(name)))
-                return std::wstring(name);
+        for (const wchar_t* name : {L"MS Sans Serif", L"Microsoft Sans Serif", L"Liberation Sans", L"Arimo",
+                                    L"Nimbus Sans", L"Nimbus Sans L"}) {
+            const auto face = faces.find(CaseFolded(name));
+            if (face != faces.end() && face->second.count(EASTEUROPE_CHARSET))
+                return Typeface{name, EASTEUROPE_CHARSET};
+        }
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof metrics;
         if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-            return std::wstring(metrics.lfMessageFont.lfFaceName);
-        return std::wstring(L"MS Shell Dlg 2");
+            return Typeface{metrics.lfMessageFont.lfFaceName, DEFAULT_CHARSET};
+        return Typeface{L"MS Shell Dlg 2", DEFAULT_CHARSET};
     }();
-    return family;
+    return typeface;
 }
+
+}  // namespace
+
+const std::wstring& UiFamily() { return UiTypeface().family; }
 
 namespace {
 
 HFONT CreateFace(int pixelHeight, int width)
 {
-    return CreateFontW(-pixelHeight, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, UiFamily().c_str());
+    return CreateFontW(-pixelHeight, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, UiTypeface().charset,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                       UiFamily().c_str());
 }
 
 }  // namespace
