@@ -4,10 +4,11 @@
 # conversion fuzzers, the unit suites and the real program under Xvfb, and
 # the Windows program cross-built and tested under Wine.
 #
-# Work that only waits or can wait goes on beside the rest: Wine's prefix is
-# made from the start, and the Windows program is built, at low priority,
-# while the Linux suites run (they mostly wait for windows). Each step's wall
-# time and CPU time are printed at the end.
+# Work that only waits or can wait goes on beside the rest, at low priority:
+# Wine's prefix is made from the start, the Windows program is built while
+# the Linux suites run, and the fuzzers run while the Windows program is
+# tested (both suites mostly wait for windows). Each step's wall time and CPU
+# time are printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,7 +20,7 @@ scripts/ensure-packages.sh \
   lintian man-db bsdextrautils locales \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
   at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston \
-  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis
+  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis fonts-wine
 
 # The clock: step NAME starts a step and ends the one before; the table of
 # steps is printed when the script ends, however it ends.
@@ -75,11 +76,6 @@ cmake -S . -B build-san -G Ninja -DLEMNISKATA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Deb
 cmake --build build-san
 (cd build-san && ctest --output-on-failure -j2)
 
-if [ -x fuzz/run.sh ]; then
-  step "Fuzzing the conversions"
-  FUZZ_SECONDS="${FUZZ_SECONDS:-30}" fuzz/run.sh build/fuzz
-fi
-
 step "Linux build"
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DLEMNISKATA_BENCH=ON -DLEMNISKATA_WERROR=ON >/dev/null
 cmake --build build
@@ -100,6 +96,16 @@ if ! wait "$windows_build"; then
 fi
 grep -E '^FAILED|warning|error' build-win/build.log || true
 
-step "The Windows program under Wine"
+step "The Windows program under Wine (the fuzzers beside it)"
 cmake/wine-run.sh "$PWD/build-win/wine" --boot
+mkdir -p build/fuzz
+FUZZ_SECONDS="${FUZZ_SECONDS:-30}" setsid nice -n 10 fuzz/run.sh build/fuzz >build/fuzz/run.log 2>&1 &
+fuzzers=$!
+BACKGROUND+=("$fuzzers")
 (cd build-win && ctest --output-on-failure -j2)
+
+step "Fuzzing the conversions (what is left of it)"
+fuzzed=0
+wait "$fuzzers" || fuzzed=$?
+cat build/fuzz/run.log
+[ "$fuzzed" -eq 0 ] || { echo "The fuzzers found a fault, or could not run." >&2; exit 1; }

@@ -47,7 +47,8 @@ finish() {
   fi
   local i
   for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
-    kill "${STARTED[i]}" 2>/dev/null || true
+    # A process that leads a group of its own is ended with its group.
+    kill -- "-${STARTED[i]}" 2>/dev/null || kill "${STARTED[i]}" 2>/dev/null || true
     wait "${STARTED[i]}" 2>/dev/null || true
   done
   rm -rf "$WORK"

@@ -30,7 +30,10 @@ point_at() {
 start_program() {
   # The program lives as long as the case needs it, however slowly a loaded
   # machine runs the case: the case ends it, and ctest's timeout ends the case.
-  WINE_RUN_TIMEOUT=3600 wine_run "$PROGRAM" >"$WORK/program.log" 2>&1 &
+  # It runs in a process group of its own, which the case's end takes down
+  # whole: ending only the wrapper would leave the Windows program on Wine's
+  # desktop, where the next case would find its window.
+  WINE_RUN_TIMEOUT=3600 setsid "$WINE_RUN" "$WINE_PREFIX" "$PROGRAM" >"$WORK/program.log" 2>&1 &
   APP_PID=$!
   STARTED+=("$APP_PID")
   wait_until "${START_SECONDS:-30}" "the main window" main_window_up
