@@ -367,8 +367,7 @@ TEST(Form, ABoxThatCannotBeMadeFailsAndLeavesTheWindowEnabled)
         },
         nullptr, GetCurrentThreadId());
     ASSERT_TRUE(refuse);
-    EXPECT_THROW(MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0),
-                 EOutOfResources);
+    EXPECT_THROW(MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0), EOutOfResources);
     EXPECT_TRUE(IsWindowEnabled(window));
     // Asked from the closing question: the error of the handler is not
     // shown either, and the program goes on.
@@ -453,9 +452,8 @@ TEST(Form, FocusReturnsWhereItWasAfterMinimiseAndRestore)
         // The minimise box, then the taskbar button.
         SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         SetActiveWindow(other);
-        ASSERT_TRUE(PumpUntil([&] {
-            return IsIconic(ApplicationWindow()) && !IsWindowVisible(window) && GetActiveWindow() == other;
-        }));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return IsIconic(ApplicationWindow()) && !IsWindowVisible(window) && GetActiveWindow() == other; }));
         SendMessageW(ApplicationWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
         EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window) && GetFocus() == control; }))
             << "the focus is on " << GetDlgCtrlID(GetFocus());
@@ -561,8 +559,8 @@ TEST(Form, LaidOutAgainAtAnotherDpi)
         EXPECT_LE(w.prompt1->Left() + w.prompt1->Width(), w.edit1->Left());
         RECT frame;
         GetWindowRect(window, &frame);
-        EXPECT_TRUE(EqualRect(&frame, &row.frame)) << frame.left << "," << frame.top << " " << frame.right << ","
-                                                    << frame.bottom;
+        EXPECT_TRUE(EqualRect(&frame, &row.frame))
+            << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
         // The frame is sized for the client at that DPI. (Wine keeps a frame
         // within the screen.)
         w.form->SetClientSize(600, 400);
@@ -625,13 +623,12 @@ TEST(Fonts, CzechLettersWithAWesternMsSansSerif)
     ASSERT_GT(AddFontResourceExW(file.c_str(), FR_PRIVATE, nullptr), 0) << path;
     Window w;
     w.ShowAndWait();
-    const std::vector<COLORREF> missing = Drawn(reinterpret_cast<HFONT>(SendMessageW(w.Handle(w.group), WM_GETFONT,
-                                                                                     0, 0)),
-                                                L"\xE000");
+    const std::vector<COLORREF> missing =
+        Drawn(reinterpret_cast<HFONT>(SendMessageW(w.Handle(w.group), WM_GETFONT, 0, 0)), L"\xE000");
     for (const TControl* control : std::vector<const TControl*>{w.group, w.prompt1, w.end}) {
         auto* font = reinterpret_cast<HFONT>(SendMessageW(w.Handle(control), WM_GETFONT, 0, 0));
-        for (const auto& [czech, plain] : {std::pair{L"\x010D", L"c"}, {L"\x011B", L"e"}, {L"\x0159", L"r"},
-                                           {L"\x016F", L"u"}}) {
+        for (const auto& [czech, plain] :
+             {std::pair{L"\x010D", L"c"}, {L"\x011B", L"e"}, {L"\x0159", L"r"}, {L"\x016F", L"u"}}) {
             SCOPED_TRACE(testing::Message() << control->Name << " U+" << std::hex << int(czech[0]));
             const std::vector<COLORREF> drawn = Drawn(font, czech);
             EXPECT_NE(drawn, Drawn(font, plain)) << "drawn as its plain letter";

@@ -19,17 +19,14 @@ std::vector<HWND> hiddenForms;
 
 constexpr DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
 
-HWND MainWindow()
-{
-    return Application && Application->MainForm() ? Application->MainForm()->Native()->hwnd : nullptr;
-}
+HWND MainWindow() { return Application && Application->MainForm() ? Application->MainForm()->Native()->hwnd : nullptr; }
 
 // The window that is to have the keyboard: an open box of ours, or the main
 // window.
 HWND ActiveTarget()
 {
-    if (HWND owner = ModalBox::DefaultOwner(); owner && owner != applicationWindow && IsWindowVisible(owner) &&
-        IsWindowEnabled(owner))
+    if (HWND owner = ModalBox::DefaultOwner();
+        owner && owner != applicationWindow && IsWindowVisible(owner) && IsWindowEnabled(owner))
         return owner;
     HWND main = MainWindow();
     return main && IsWindowVisible(main) ? main : nullptr;
@@ -77,8 +74,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (GetActiveWindow() == window && IsWindow(reinterpret_cast<HWND>(lParam)))
             SetActiveWindow(reinterpret_cast<HWND>(lParam));
         return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;  // the main window answers for the program
+    case WM_QUERYENDSESSION: return TRUE;  // the main window answers for the program
     default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -101,14 +97,12 @@ void CreateApplicationWindow(const String& title)
     RegisterClassExW(&c);
     // Of no size, and off the screen, so that no pixel of it ever shows.
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) - 100, top = GetSystemMetrics(SM_YVIRTUALSCREEN) - 100;
-    applicationWindow = CheckedWindow(
-        CreateWindowExW(0, WindowClass::Application, Wide(title), Style, left, top, 0, 0, nullptr, nullptr, instance,
-                        nullptr));
+    applicationWindow = CheckedWindow(CreateWindowExW(0, WindowClass::Application, Wide(title), Style, left, top, 0, 0,
+                                                      nullptr, nullptr, instance, nullptr));
     auto icon = [instance](int metric) {
         // Shared: the system frees it with the module.
-        return reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                   GetSystemMetrics(metric), GetSystemMetrics(metric + 1),
-                                                   LR_DEFAULTCOLOR | LR_SHARED));
+        return reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(metric),
+                                                   GetSystemMetrics(metric + 1), LR_DEFAULTCOLOR | LR_SHARED));
     };
     SendMessageW(applicationWindow, WM_SETICON, ICON_BIG, icon(SM_CXICON));
     SendMessageW(applicationWindow, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON));

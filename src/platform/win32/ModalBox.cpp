@@ -221,10 +221,10 @@ void ModalBox::Create(HWND owner)
     if (!label_)
         fail();
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        HWND button = CreateWindowExW(0, L"BUTTON", Wide(buttons_[i].text),
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                                      0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)),
-                                      instance, nullptr);
+        HWND button =
+            CreateWindowExW(0, L"BUTTON", Wide(buttons_[i].text),
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, 0, 0,
+                            0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
         if (!button)
             fail();
         buttonWindows_.push_back(button);

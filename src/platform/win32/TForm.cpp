@@ -55,8 +55,8 @@ NativeForm::NativeForm(TForm& owner) : NativeControl(nullptr), form(owner)
 {
     RegisterWindowClasses();
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    hwnd = CheckedWindow(CreateWindowExW(FormExStyle, WindowClass::Form, L"", FormStyle, CW_USEDEFAULT,
-                                         CW_USEDEFAULT, 995, 670, ApplicationWindow(), nullptr, instance, nullptr));
+    hwnd = CheckedWindow(CreateWindowExW(FormExStyle, WindowClass::Form, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                         995, 670, ApplicationWindow(), nullptr, instance, nullptr));
     client = CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass::Client, L"",
                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd, nullptr,
                              instance, nullptr);
@@ -227,8 +227,7 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
     case WM_SYSCOMMAND:
         // The taskbar button is the application window's: the program is
         // minimised there.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && ApplicationWindow() && Application &&
-            Application->MainForm() == form) {
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && ApplicationWindow() && Application && Application->MainForm() == form) {
             MinimizeApplication();
             return 0;
         }
