@@ -14,7 +14,7 @@ scripts/ensure-packages.sh \
   lintian man-db bsdextrautils locales \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
   at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston \
-  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis
+  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis libmpfr-dev
 
 echo "== Core suites and the tracer soak under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-san -G Ninja -DLEMNISKATA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
