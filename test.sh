@@ -40,3 +40,19 @@ cmake --build build-win
 trap 'cmake/wine-run.sh "$PWD/build-win/wine" --stop' EXIT
 cmake/wine-run.sh "$PWD/build-win/wine" --boot
 (cd build-win && ctest --output-on-failure -j2)
+
+# ---- arm64 ----------------------------------------------------------------
+# On an amd64 host: the arm64 program, cross-built with Debian's aarch64
+# compiler against arm64 Qt 6 (multiarch, scripts/ensure-arm64.sh) and run
+# under qemu: the core suites with the golden vectors, the real program on
+# Xvfb against the x86 one of build/, and its Debian package with lintian.
+# Only what these run is built.
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+  echo "== The arm64 program: cross-built, and tested under qemu"
+  scripts/ensure-arm64.sh
+  cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+    -DLEMNISKATA_LINUX_BUILD="$PWD/build" -DLEMNISKATA_WERROR=ON >/dev/null
+  cmake --build build-arm64 --target lemniskata core_tests lemniskata_docs
+  (cd build-arm64 && ctest --output-on-failure -j2 -L 'core|e2e' &&
+    ctest --output-on-failure -R '^packaging\.(package|lintian)$')
+fi

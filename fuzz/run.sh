@@ -27,6 +27,11 @@ flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
        -fno-sanitize-recover=undefined -ffp-contract=off
        -I"$repo/src" -I"$repo/fuzz" -I"$repo/tests")
 pairs="${EXTENDED_PAIRS:-10000000}"
+# The differential test needs the x87 as its oracle.
+case "$(uname -m)" in
+  x86_64 | i?86) differential=true ;;
+  *) differential=false ;;
+esac
 
 # Through ccache where it is installed, in the same cache as the CMake builds;
 # paths inside the clone are hashed relative to it, so another clone of the
@@ -50,13 +55,17 @@ for harness in "${harnesses[@]}"; do
   pids+=($!)
 done
 # The differential test is optimised and unsanitised: it is meant to be fast.
-"${launcher[@]}" "$cxx" -std=c++20 -O2 -ffp-contract=off -I"$repo/src" -I"$repo/fuzz" -I"$repo/tests" \
-  "$repo/fuzz/ExtendedDiff.cpp" -o "$out/ExtendedDiff.o" -c &
-pids+=($!)
+if $differential; then
+  "${launcher[@]}" "$cxx" -std=c++20 -O2 -ffp-contract=off -I"$repo/src" -I"$repo/fuzz" -I"$repo/tests" \
+    "$repo/fuzz/ExtendedDiff.cpp" -o "$out/ExtendedDiff.o" -c &
+  pids+=($!)
+fi
 for pid in "${pids[@]}"; do
   wait "$pid"
 done
-"$cxx" "$out/ExtendedDiff.o" -o "$out/extended_diff" -lmpfr -lgmp
+if $differential; then
+  "$cxx" "$out/ExtendedDiff.o" -o "$out/extended_diff" -lmpfr -lgmp
+fi
 for harness in "${harnesses[@]}"; do
   "$cxx" "${flags[@]}" "$out/$harness.o" "$out/Val.o" -o "$out/$harness"
 done
@@ -76,9 +85,11 @@ for harness in "${harnesses[@]}"; do
   pids+=($!)
 done
 
-diff_start=$(date +%s.%N)
-"$out/extended_diff" "$pairs" >"$out/extended_diff.log" 2>&1 &
-diff_pid=$!
+if $differential; then
+  diff_start=$(date +%s.%N)
+  "$out/extended_diff" "$pairs" >"$out/extended_diff.log" 2>&1 &
+  diff_pid=$!
+fi
 
 status=0
 for i in "${!harnesses[@]}"; do
@@ -93,12 +104,15 @@ for i in "${!harnesses[@]}"; do
     tail -n 30 "$log"
   fi
 done
-if wait "$diff_pid"; then
+if ! $differential; then
+  echo "fuzz: no x87 here, extended_diff skipped (the golden vectors run in core_tests)"
+elif wait "$diff_pid"; then
   echo "fuzz: extended_diff agreed with the x87 and MPFR on $pairs pairs per operation," \
     "$(awk -v s="$diff_start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }') s"
+  cat "$out/extended_diff.log"
 else
   status=1
   echo "fuzz: extended_diff FOUND A DISAGREEMENT"
+  cat "$out/extended_diff.log"
 fi
-cat "$out/extended_diff.log"
 exit "$status"

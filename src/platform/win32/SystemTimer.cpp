@@ -7,7 +7,6 @@
 #include <atomic>
 
 #include "common/Pacer.h"
-#include "win32/X87.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -112,7 +111,6 @@ private:
 
     static DWORD WINAPI Wait(void* self)
     {
-        UseExtendedPrecision();
         auto& source = *static_cast<WaitableTimer*>(self);
         const HANDLE events[] = {source.stop_, source.timer_};
         for (;;) {
