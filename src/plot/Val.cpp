@@ -126,7 +126,13 @@ private:
     {
         if (pendingDigits_ == 0)
             return;
-        value_ = value_ * ExactPowers[pendingDigits_] + Extended(pending_);
+        // Leading zeros cost no arithmetic: 0 x 10^n + digits is the digits,
+        // exactly. The groups still start where they would, so a long text
+        // is rounded at the same places either way.
+        if (pending_ != 0 || nonZero_) {
+            value_ = nonZero_ ? value_ * ExactPowers[pendingDigits_] + Extended(pending_) : Extended(pending_);
+            nonZero_ = true;
+        }
         pending_ = 0;
         pendingDigits_ = 0;
         if (value_.IsInf())
@@ -134,6 +140,7 @@ private:
     }
 
     Extended value_;
+    bool nonZero_ = false;  // once a digit other than 0 has been folded in
     std::uint64_t pending_ = 0;
     int pendingDigits_ = 0;
 };
