@@ -3,7 +3,8 @@
 # whose extended value lies halfway between the largest double and 2^1024
 # rounds to infinity when it is stored: the overflow box, pixel for pixel
 # the one "1e400" brings. One a little smaller is the largest double: no box,
-# the axes, and the curve (a t above zero opens the gate).
+# the axes, and the curve (a t above zero opens the gate). Deadlines are
+# stretched for qemu by tests/arm64/session.sh.
 # shellcheck source=../e2e/session.sh
 source "$(dirname "$0")/../e2e/session.sh"
 # shellcheck source=../e2e/desktop.sh
@@ -22,13 +23,11 @@ box_shot() {
 
 start_display
 start_program
-# Under qemu the window's first paint can come well after it is mapped.
-wait_until 60 "the caret in the empty t field" caret_alone "$EDIT1_X" "$EDIT1_Y"
 background=$(window_background)
 
 type_text 1e400
 keys Tab space
-expect_box lemniskata 60
+expect_box lemniskata
 box_shot lemniskata "$WORK/overflow.png"
 keys Return
 expect_box_closed lemniskata
@@ -36,23 +35,23 @@ expect_box_closed lemniskata
 keys shift+Tab   # from "OK" to the t field, its text selected
 type_text 1.79769313486231580793728971405301e308
 keys Tab space
-expect_box lemniskata 60
+expect_box lemniskata
 box_shot lemniskata "$WORK/limit.png"
 same_picture "$WORK/overflow.png" "$WORK/limit.png" || fail "the box for the midpoint is not the overflow box"
 keys Return
 expect_box_closed lemniskata
 # What the box covered is repainted when it has gone; a drawn axis would stay.
-wait_until 60 "the drawing area unchanged by an overflowing t" area_shows "$background"
+wait_until 10 "the drawing area unchanged by an overflowing t" area_shows "$background"
 
 keys shift+Tab
 type_text 1.7976931348623158e308
 keys Tab Tab Tab
 type_text 200
 keys shift+Tab shift+Tab space
-expect_curve 120 200 -70
+expect_curve 30 200 -70
 window_shown '^lemniskata$' && fail "a box opened for the largest double"
 
 keys Tab Tab Tab Return   # "OK" -> "Nové zadání" -> a -> "Konec"
-expect_box Confirm 60
+expect_box Confirm
 keys y
-expect_exit 30 0
+expect_exit 10 0

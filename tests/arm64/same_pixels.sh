@@ -4,7 +4,8 @@
 # own, the x86 one in a second run of this script (--x86 DIR), which keeps
 # its latest drawing area in DIR. The pictures keep changing at the centre
 # for a while after the curve looks whole, so the two are compared until
-# they agree, within a deadline. Needs LINUX_PROGRAM (the x86 lemniskata).
+# they agree, within a deadline (stretched for qemu by tests/arm64/session.sh).
+# Needs LINUX_PROGRAM (the x86 lemniskata).
 if [ "${1:-}" = --x86 ]; then
   # shellcheck disable=SC2034  # read by the session helper
   PROGRAM=$LINUX_PROGRAM
@@ -19,7 +20,7 @@ draw() {
   keys Tab Tab Tab
   type_text 200
   keys shift+Tab shift+Tab space
-  expect_curve 120 200 -70
+  expect_curve 30 200 -70
 }
 
 # area FILE: the drawing area as it is now.
@@ -49,9 +50,9 @@ same() {
   [ -e "$WORK/x86.png" ] &&
     [ "$(compare -metric AE "$WORK/arm64.png" "$WORK/x86.png" "$WORK/difference.png" 2>&1)" = 0 ]
 }
-wait_until 120 "the same drawing area as the x86 program's" same
+wait_until 20 "the same drawing area as the x86 program's" same
 touch "$WORK/stop"
 keys Tab Tab Tab Return   # "OK" -> "Nové zadání" -> a -> "Konec"
 expect_box Confirm
 keys y
-expect_exit 30 0
+expect_exit 10 0
