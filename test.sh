@@ -20,7 +20,7 @@ scripts/ensure-packages.sh \
   lintian man-db bsdextrautils locales \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
   at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston \
-  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis fonts-wine
+  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis fonts-wine libmpfr-dev
 
 # The clock: step NAME starts a step and ends the one before; the table of
 # steps is printed when the script ends, however it ends.
@@ -30,22 +30,25 @@ STEP_START=0
 STEP_CPU=0
 RUN_START=$(date +%s%N)
 TIMES=$(mktemp)
-cpu_now() {  # CPU seconds of this shell's finished children ("times" must not run in a subshell)
+# CPU: the CPU seconds of this shell's finished children. "times" reads them
+# in this shell only, so it runs here, never in a $(...).
+cpu_now() {
   times >"$TIMES"
-  tail -n 1 "$TIMES" | awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); s += p[1] * 60 + p[2] } printf "%.1f", s }'
+  CPU=$(tail -n 1 "$TIMES" | awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); s += p[1] * 60 + p[2] } printf "%.1f", s }')
 }
 end_step() {
   [ -n "$STEP" ] || return 0
-  STEPS+=("$(printf '%-52s %6.1f s wall %7.1f s CPU' "$STEP" \
-    "$(awk -v a="$STEP_START" -v b="$(date +%s%N)" 'BEGIN { print (b - a) / 1e9 }')" \
-    "$(awk -v a="$STEP_CPU" -v b="$(cpu_now)" 'BEGIN { print b - a }')")")
+  cpu_now
+  STEPS+=("$(awk -v name="$STEP" -v a="$STEP_START" -v b="$(date +%s%N)" -v c0="$STEP_CPU" -v c1="$CPU" \
+    'BEGIN { printf "%-60s %6.1f s wall %7.1f s CPU", name, (b - a) / 1e9, c1 - c0 }')")
   STEP=
 }
 step() {
   end_step
   STEP=$1
   STEP_START=$(date +%s%N)
-  STEP_CPU=$(cpu_now)
+  cpu_now
+  STEP_CPU=$CPU
   echo "== $1"
 }
 BACKGROUND=()
@@ -54,22 +57,29 @@ finish() {
   end_step
   local pid
   for pid in "${BACKGROUND[@]}"; do kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done
-  cmake/wine-run.sh "$PWD/build-win/wine" --stop >/dev/null 2>&1 || true
+  [ "${CROSS:-no}" != yes ] || cmake/wine-run.sh "$PWD/build-win/wine" --stop >/dev/null 2>&1 || true
   echo "== Times (the Windows build runs beside the Linux suites; its CPU counts where it is waited for)"
   printf '%s\n' "${STEPS[@]}"
-  awk -v a="$RUN_START" -v b="$(date +%s%N)" -v c="$(cpu_now)" \
-    'BEGIN { printf "%-52s %6.1f s wall %7.1f s CPU\n", "all", (b - a) / 1e9, c }'
+  cpu_now
+  awk -v a="$RUN_START" -v b="$(date +%s%N)" -v c="$CPU" \
+    'BEGIN { printf "%-60s %6.1f s wall %7.1f s CPU\n", "all", (b - a) / 1e9, c }'
   rm -f "$TIMES"
   exit "$rc"
 }
 trap finish EXIT
 
+# The Windows and arm64 programs are cross-built and run under Wine and qemu
+# from an amd64 machine; elsewhere (a Raspberry Pi, say) the Linux steps run.
+CROSS=$([ "$(dpkg --print-architecture)" = amd64 ] && echo yes || echo no)
+
 # Wine's prefix: wineboot makes it once per build tree, which on a new
 # machine takes a while of mostly waiting. Its server and services start
 # detached from ctest's output, and end with the run (finish).
-mkdir -p build-win
-cmake/wine-run.sh "$PWD/build-win/wine" --boot >/dev/null 2>&1 &
-BACKGROUND+=($!)
+if [ "$CROSS" = yes ]; then
+  mkdir -p build-win
+  cmake/wine-run.sh "$PWD/build-win/wine" --boot >/dev/null 2>&1 &
+  BACKGROUND+=($!)
+fi
 
 step "Core suites and the tracer soak under ASan and UBSan"
 cmake -S . -B build-san -G Ninja -DLEMNISKATA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
@@ -79,6 +89,14 @@ cmake --build build-san
 step "Linux build"
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DLEMNISKATA_BENCH=ON -DLEMNISKATA_WERROR=ON >/dev/null
 cmake --build build
+
+if [ "$CROSS" != yes ]; then
+  step "Linux suites and the real program under Xvfb"
+  (cd build && ctest --output-on-failure -j2)
+  step "Fuzzing the conversions"
+  FUZZ_SECONDS="${FUZZ_SECONDS:-30}" fuzz/run.sh build/fuzz
+  exit 0
+fi
 
 step "Linux suites and the real program under Xvfb (Windows build beside them)"
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
@@ -109,3 +127,16 @@ fuzzed=0
 wait "$fuzzers" || fuzzed=$?
 cat build/fuzz/run.log
 [ "$fuzzed" -eq 0 ] || { echo "The fuzzers found a fault, or could not run." >&2; exit 1; }
+
+# The arm64 program, cross-built with Debian's aarch64 compiler against arm64
+# Qt 6 (multiarch, scripts/ensure-arm64.sh) and run under qemu: the core
+# suites with the golden vectors, the real program on Xvfb against the x86
+# one of build/, and its Debian package with lintian. Only what these run is
+# built.
+step "The arm64 program under qemu"
+scripts/ensure-arm64.sh
+cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+  -DLEMNISKATA_LINUX_BUILD="$PWD/build" -DLEMNISKATA_WERROR=ON >/dev/null
+cmake --build build-arm64 --target lemniskata core_tests lemniskata_docs
+(cd build-arm64 && ctest --output-on-failure -j2 -L 'core|e2e' &&
+  ctest --output-on-failure -R '^packaging\.(package|lintian)$')

@@ -45,7 +45,7 @@ int FirstVisibleTick(std::int32_t a)
     double t = -70.0;
     for (int tick = 0; tick < 100000; ++tick) {
         const CurvePoint p = LemniscatePoint(a, t);
-        t = static_cast<double>(ParamStep + t);
+        t = (ParamStep + Extended(t)).ToDouble();
         const CurvePoint q = LemniscatePoint(a, t);
         if (!(ToPixel(p.x, p.y, 272, 288) == ToPixel(q.x, q.y, 272, 288)))
             return tick;

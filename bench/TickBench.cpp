@@ -20,7 +20,7 @@ PlotState OpenGate()
 {
     PlotState plot;
     plot.t = Start;
-    plot.tUpper = static_cast<double>(30.0L * PiValue / 180.0L);
+    plot.tUpper = (Extended(30) * PiValue / Extended(180)).ToDouble();
     plot.a = 200;
     return plot;
 }

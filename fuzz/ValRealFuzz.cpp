@@ -2,6 +2,7 @@
 // for the grammar, and the C library's strtold for the value.
 
 #include "FuzzText.h"
+#include "X87.h"
 
 #include "plot/Val.h"
 #include "rtl/SysUtils.h"
@@ -156,14 +157,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             overflow = Overflow::Maybe;
     }
 
-    long double value = 7;
+    Extended result(7);
     int code = -7;
     bool threw = false;
     try {
-        Val(text, value, code);
+        Val(text, result, code);
     } catch (const EOverflow&) {
         threw = true;
     }
+    const long double value = ToX87(result);
     if (overflow == Overflow::Yes)
         FUZZ_CHECK(threw);
     if (overflow == Overflow::No)

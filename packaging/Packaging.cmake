@@ -105,6 +105,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's layout is measured for Liberation Sans; these are appended to.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# A cross build names its own architecture, not the host's.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 
 include(CPack)
 

@@ -338,8 +338,10 @@ step_package() {
   ran=$((ran + 1))
   stage_install || return
   make_package || return
+  # The build's own architecture: a cross build names it for CPack.
   local arch
-  arch=$(dpkg --print-architecture)
+  arch=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+  [ -n "$arch" ] || arch=$(dpkg --print-architecture)
   echo "package: $(basename "$deb")"
   [ "$(basename "$deb")" = "lemniskata_$(project_version)_$arch.deb" ] \
     || fail "unexpected package file name $(basename "$deb")"

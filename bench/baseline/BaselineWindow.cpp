@@ -80,7 +80,7 @@ BaselineWindow::BaselineWindow()
 
 void BaselineWindow::Accept()
 {
-    tUpper_ = static_cast<double>(tEdit_->text().toDouble() * PiValue / 180.0L);
+    tUpper_ = (Extended(tEdit_->text().toDouble()) * PiValue / Extended(180)).ToDouble();
     a_ = aEdit_->text().toInt();
     t_ = -70.0;
     if (bitmap_.isNull()) {
@@ -109,7 +109,7 @@ void BaselineWindow::DrawSegment()
     const int cx = bitmap_.width() / 2, cy = bitmap_.height() / 2;
     const CurvePoint p = LemniscatePoint(a_, t_);
     const PixelPoint from = ToPixel(p.x, p.y, cx, cy);
-    t_ = static_cast<double>(ParamStep + t_);
+    t_ = (ParamStep + Extended(t_)).ToDouble();
     const CurvePoint q = LemniscatePoint(a_, t_);
     const PixelPoint to = ToPixel(q.x, q.y, cx, cy);
 

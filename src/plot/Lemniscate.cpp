@@ -1,20 +1,8 @@
 #include "plot/Lemniscate.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace {
-
-// x87 truncation semantics: a value outside the 64-bit range (or NaN) gives
-// the "integer indefinite" 0x8000000000000000 rather than undefined behaviour.
-std::int64_t TruncToInt64(long double v)
-{
-    constexpr long double Limit = 9223372036854775808.0L;  // 2^63
-    const long double whole = std::trunc(v);
-    if (whole >= -Limit && whole < Limit)
-        return static_cast<std::int64_t>(whole);
-    return INT64_MIN;
-}
 
 // 32-bit two's-complement arithmetic without signed overflow.
 std::int32_t Wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
@@ -24,33 +12,36 @@ std::uint32_t Low32(std::int64_t v) { return static_cast<std::uint32_t>(static_c
 
 CurvePoint LemniscatePoint(std::int32_t a, double t)
 {
-    const long double at = a;
-    const long double tt = t;
+    const Extended at(a);
+    const Extended tt(t);
+    const Extended one(1);
 
-    long double n = at * tt;
-    long double s = tt * tt;
-    s = 1.0L - s;
+    Extended n = at * tt;
+    Extended s = tt * tt;
+    s = one - s;
     n = n * s;
-    long double d = tt * tt;
+    Extended d = tt * tt;
     d = d * tt;
     d = d * tt;
-    d = d + 1.0L;
-    const long double y = n / d;
+    d = d + one;
+    const Extended y = n / d;
 
     n = at * tt;
     s = tt * tt;
-    s = s + 1.0L;
+    s = s + one;
     n = n * s;
     d = tt * tt;
     d = d * tt;
     d = d * tt;
-    d = d + 1.0L;
-    const long double x = n / d;
+    d = d + one;
+    const Extended x = n / d;
 
     return {x, y};
 }
 
-PixelPoint ToPixel(long double x, long double y, std::int32_t cx, std::int32_t cy)
+// TruncToInt64 gives the x87's "integer indefinite" 0x8000000000000000 for a
+// value outside the 64-bit range, whose low 32 bits are zero.
+PixelPoint ToPixel(Extended x, Extended y, std::int32_t cx, std::int32_t cy)
 {
     const std::int32_t Y = Wrap(static_cast<std::uint32_t>(cy) - Low32(TruncToInt64(y)));
     const std::int32_t X = Wrap(static_cast<std::uint32_t>(cx) + Low32(TruncToInt64(x)));

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "plot/Extended.h"
+
 struct CurvePoint {
-    long double x;
-    long double y;
+    Extended x;
+    Extended y;
 };
 
 struct PixelPoint {
@@ -18,4 +20,4 @@ CurvePoint LemniscatePoint(std::int32_t a, double t);
 
 // Curve origin at (cx, cy), y upward. Truncates toward zero and wraps modulo
 // 2^32, as the drawing surface's coordinates do.
-PixelPoint ToPixel(long double x, long double y, std::int32_t cx, std::int32_t cy);
+PixelPoint ToPixel(Extended x, Extended y, std::int32_t cx, std::int32_t cy);

@@ -15,7 +15,7 @@ void NewInput(PlotState& state, TEdit& tEdit, TEdit& aEdit, TImage& image)
 
     // Read back through the conversions: the fields are empty now, so this
     // yields 0 and 0 (their error positions are expected and ignored).
-    long double t = 0;
+    Extended t;
     int code = 0;
     Val(tEdit.Text(), t, code);
     state.tUpper = StoreDouble(t);

@@ -9,7 +9,7 @@
 
 void EnterParameters(PlotState& state, const TEdit& tEdit, const TEdit& aEdit, TImage& image)
 {
-    long double t = 0;
+    Extended t;
     int code = 0;
     Val(tEdit.Text(), t, code);
     state.tUpper = StoreDouble(t);
@@ -17,7 +17,7 @@ void EnterParameters(PlotState& state, const TEdit& tEdit, const TEdit& aEdit, T
         ShowMessage(TNotANumberMessage);
         return;
     }
-    state.tUpper = static_cast<double>(PiValue * state.tUpper / 180.0L);
+    state.tUpper = (PiValue * Extended(state.tUpper) / Extended(180)).ToDouble();
 
     std::int32_t a = 0;
     Val(aEdit.Text(), a, code);

@@ -1,15 +1,14 @@
 #pragma once
-#include <cmath>
-
+#include "plot/Extended.h"
 #include "rtl/SysUtils.h"
 
 // Stores an extended value into a double field. A finite value whose
 // magnitude rounds beyond the largest double is a floating-point overflow,
 // as the x87 store would report it; infinities pass through.
-inline double StoreDouble(long double value)
+inline double StoreDouble(Extended value)
 {
-    const double stored = static_cast<double>(value);
-    if (std::isinf(stored) && !std::isinf(value))
+    const double stored = value.ToDouble();
+    if (Extended(stored).IsInf() && !value.IsInf())
         throw EOverflow();
     return stored;
 }

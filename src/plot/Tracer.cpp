@@ -22,7 +22,7 @@ void TraceTick(PlotState& state, TImage& image)
     // The sum is formed in extended precision and only then rounded to the
     // stored double: from t = -70 this parts from plain double steps at the
     // 800th tick.
-    state.t = static_cast<double>(ParamStep + state.t);
+    state.t = (ParamStep + Extended(state.t)).ToDouble();
 
     const CurvePoint to = LemniscatePoint(state.a, state.t);
     const PixelPoint end = ToPixel(to.x, to.y, cx, cy);

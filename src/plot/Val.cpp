@@ -3,7 +3,6 @@
 #include "rtl/SysUtils.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,18 +40,56 @@ bool SkipSign(std::u16string_view text, std::size_t& i)
 }
 
 // 10^0 to 10^19: 5^19 fits in 64 bits, so each is exact in the extended format.
-constexpr std::array<long double, 20> ExactPowers = [] {
-    std::array<long double, 20> powers{};
-    long double p = 1;
-    for (long double& power : powers) {
-        power = p;
+constexpr std::array<Extended, 20> ExactPowers = [] {
+    std::array<Extended, 20> powers{};
+    std::uint64_t p = 1;
+    for (Extended& power : powers) {
+        power = Extended(p);
         p *= 10;
     }
     return powers;
 }();
 
+// The extended value nearest to 10^n = 5^n 2^n, from 5^n in full: 5^4096
+// has 9,510 bits, held in 32-bit words, least significant first.
+constexpr Extended NearestPowerOfTen(int n)
+{
+    std::array<std::uint32_t, 300> words{};
+    std::size_t size = 1;
+    words[0] = 1;
+    for (int left = n; left > 0;) {
+        const int step = left < 13 ? left : 13;  // 5^13 still fits in 32 bits
+        std::uint64_t factor = 1;
+        for (int i = 0; i < step; ++i)
+            factor *= 5;
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::uint64_t product = words[i] * factor + carry;
+            words[i] = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0)
+            words[size++] = static_cast<std::uint32_t>(carry);
+        left -= step;
+    }
+    // The top four words, and whether anything below them is set.
+    ExtendedWide top = 0;
+    const std::size_t kept = size < 4 ? size : 4;
+    for (std::size_t i = 0; i < kept; ++i)
+        top = (top << 32) | words[size - 1 - i];
+    bool below = false;
+    for (std::size_t i = 0; i + kept < size; ++i)
+        below = below || words[i] != 0;
+    const auto shift = static_cast<std::int32_t>(32 * (size - kept));
+    return Extended::Round(false, top, n + shift, below);
+}
+
 // 10^16, 10^32, ..., 10^4096, each the nearest extended value.
-constexpr long double BinaryPowers[] = {1e16L, 1e32L, 1e64L, 1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
+constexpr Extended BinaryPowers[] = {
+    NearestPowerOfTen(16),   NearestPowerOfTen(32),   NearestPowerOfTen(64),
+    NearestPowerOfTen(128),  NearestPowerOfTen(256),  NearestPowerOfTen(512),
+    NearestPowerOfTen(1024), NearestPowerOfTen(2048), NearestPowerOfTen(4096),
+};
 
 // A power of ten this large makes infinity, this small makes zero.
 constexpr std::int64_t InfinitePower = 5120;
@@ -78,7 +115,7 @@ public:
             Fold();
     }
 
-    long double Value()
+    Extended Value()
     {
         Fold();
         return value_;
@@ -89,14 +126,21 @@ private:
     {
         if (pendingDigits_ == 0)
             return;
-        value_ = value_ * ExactPowers[pendingDigits_] + static_cast<long double>(pending_);
+        // Leading zeros cost no arithmetic: 0 x 10^n + digits is the digits,
+        // exactly. The groups still start where they would, so a long text
+        // is rounded at the same places either way.
+        if (pending_ != 0 || nonZero_) {
+            value_ = nonZero_ ? value_ * ExactPowers[pendingDigits_] + Extended(pending_) : Extended(pending_);
+            nonZero_ = true;
+        }
         pending_ = 0;
         pendingDigits_ = 0;
-        if (std::isinf(value_))
+        if (value_.IsInf())
             throw EOverflow();
     }
 
-    long double value_ = 0;
+    Extended value_;
+    bool nonZero_ = false;  // once a digit other than 0 has been folded in
     std::uint64_t pending_ = 0;
     int pendingDigits_ = 0;
 };
@@ -105,18 +149,18 @@ private:
 // Going up, every step only grows the value, so an infinite step means the
 // result is out of range; going down, every step stays above the result, so
 // no step underflows before the result itself does.
-long double ScaleByPowerOfTen(long double value, std::int64_t power)
+Extended ScaleByPowerOfTen(Extended value, std::int64_t power)
 {
     const bool down = power < 0;
     auto magnitude = static_cast<std::uint64_t>(down ? -power : power);
-    auto apply = [&](long double factor) {
+    auto apply = [&](Extended factor) {
         value = down ? value / factor : value * factor;
-        if (std::isinf(value))
+        if (value.IsInf())
             throw EOverflow();
     };
     apply(ExactPowers[magnitude & 15]);
     magnitude >>= 4;
-    for (long double factor : BinaryPowers) {
+    for (const Extended factor : BinaryPowers) {
         if (magnitude & 1)
             apply(factor);
         magnitude >>= 1;
@@ -133,7 +177,7 @@ long double ScaleByPowerOfTen(long double value, std::int64_t power)
 //
 // A rejected text yields its mantissa digits as one unsigned whole number:
 // "-12.5e3x" gives 125, "1e" gives 1.
-void Val(std::u16string_view text, long double& value, int& code)
+void Val(std::u16string_view text, Extended& value, int& code)
 {
     const std::size_t n = text.size();
     std::size_t i = SkipBlanks(text);
@@ -173,18 +217,16 @@ void Val(std::u16string_view text, long double& value, int& code)
     if (i != n)
         return reject(i);
 
-    const long double digits = mantissa.Value();
+    const Extended digits = mantissa.Value();
     const std::int64_t power = exponent - fractionDigits;
-    long double magnitude;
-    if (digits == 0) {
+    Extended magnitude;
+    if (digits == Extended()) {
         // Zero stays zero whatever the power: "0e6000" is 0, not infinity.
-        magnitude = 0;
     } else if (power >= InfinitePower) {
-        magnitude = HUGE_VALL;
+        magnitude = Extended::Infinity();
     } else if (power <= -InfinitePower) {
         // Taken literally even where the digits would have lifted the value
         // back into range, e.g. a 1 followed by 4900 zeros with "e-5120".
-        magnitude = 0;
     } else {
         magnitude = ScaleByPowerOfTen(digits, power);
     }

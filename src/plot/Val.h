@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "plot/Extended.h"
+
 // Throws EOverflow when the mantissa or the scaled result leaves the
 // extended range. A power of ten of 5120 or more is no overflow: it gives
 // infinity, or zero for a zero mantissa; -5120 or less gives zero.
-void Val(std::u16string_view text, long double& value, int& code);
+void Val(std::u16string_view text, Extended& value, int& code);
 
 void Val(std::u16string_view text, std::int32_t& value, int& code);

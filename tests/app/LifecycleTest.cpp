@@ -193,12 +193,12 @@ TEST_F(MainWindow, CurveGoesOnDrawingWhileTheQuestionIsOpen)
     double atOpen = 0, atClose = 0;
     const auto answer = AnswerNextBox([&](QMessageBox& b) {
         atOpen = Plot.t;
-        WaitUntil([&] { return Plot.t > atOpen + 10 * ParamStep; }, 10000);
+        WaitUntil([&] { return Plot.t > atOpen + 10 * ParamStep.ToDouble(); }, 10000);
         atClose = Plot.t;
         ::PressKey(b, Qt::Key_Escape);
     });
     Click(Form1->Button2);
-    EXPECT_GT(atClose, atOpen + 10 * ParamStep);
+    EXPECT_GT(atClose, atOpen + 10 * ParamStep.ToDouble());
     const double after = Plot.t;
     EXPECT_TRUE(WaitUntil([&] { return Plot.t > after; }, 10000));  // and carries on from there
 }

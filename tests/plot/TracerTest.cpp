@@ -33,7 +33,7 @@ protected:
     {
         state.a = a;
         state.t = t;
-        state.tUpper = 30 * PiValue / 180;
+        state.tUpper = (Extended(30) * PiValue / Extended(180)).ToDouble();
     }
 
     // Where the next segment will start, from the curve itself.
@@ -181,7 +181,7 @@ TEST_F(Tracer, FirstTickFromMinus90)
 {
     Open(200, -90.0);
     const std::vector<Segment> trace = Run(1);
-    EXPECT_EQ(state.t, static_cast<double>(-90.0L + ParamStep));
+    EXPECT_EQ(state.t, (Extended(-90.0) + ParamStep).ToDouble());
     EXPECT_NEAR(state.t, -89.9127, 1e-4);
     EXPECT_EQ(trace[0].from, (TPoint{270, 286}));
     EXPECT_EQ(trace[0].to, (TPoint{270, 286}));
@@ -194,7 +194,7 @@ TEST_F(Tracer, ParameterAdvancesInExtendedPrecision)
 {
     Open(200, -70.0);
     double plain = -70.0;
-    const double step = static_cast<double>(ParamStep);
+    const double step = ParamStep.ToDouble();
     for (int tick = 1; tick <= 800; ++tick) {
         TraceTick(state, image);
         plain = plain + step;

@@ -1,5 +1,8 @@
 #include "plot/Val.h"
 
+#include "ExtendedPrint.h"
+#include "plot/StoreDouble.h"
+
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +18,7 @@
 
 namespace {
 
-constexpr long double Inf = std::numeric_limits<long double>::infinity();
+constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
@@ -40,22 +43,27 @@ std::string Label(std::u16string_view text)
 std::u16string Repeat(char16_t c, std::size_t count) { return std::u16string(count, c); }
 
 struct RealCase {
+    RealCase(std::u16string text, Extended value, int code) : text(std::move(text)), value(value), code(code) {}
+    RealCase(std::u16string text, double value, int code) : RealCase(std::move(text), Extended(value), code) {}
     std::u16string text;
-    long double value;
+    Extended value;
     int code;
 };
+
+// The extended values nearest to 0.1 and 0.01: a quotient of exact
+// integers, rounded once.
+const Extended Tenth = Extended(1) / Extended(10);
+const Extended Hundredth = Extended(1) / Extended(100);
 
 void ExpectReal(const RealCase& row)
 {
     SCOPED_TRACE(Label(row.text));
-    long double value = 12345;
+    Extended value(12345);
     int code = -1;
     ASSERT_NO_THROW(Val(row.text, value, code));
     EXPECT_EQ(code, row.code);
-    if (std::isnan(row.value))
-        return;
     EXPECT_EQ(value, row.value);
-    EXPECT_EQ(std::signbit(value), std::signbit(row.value));
+    EXPECT_EQ(value.SignBit(), row.value.SignBit());
 }
 
 TEST(ValReal, AcceptedTexts)
@@ -63,29 +71,29 @@ TEST(ValReal, AcceptedTexts)
     const RealCase rows[] = {
         {u"30", 30, 0},
         {u"1e2", 100, 0},
-        {u"0.5", 0.5L, 0},
+        {u"0.5", 0.5, 0},
         {u"  30", 30, 0},
         {u"+7", 7, 0},
         {u"-30", -30, 0},
         {u"007", 7, 0},
         {u"5.", 5, 0},
-        {u".25", 0.25L, 0},
+        {u".25", 0.25, 0},
         {u"1.5e1", 15, 0},
         {u"1E2", 100, 0},
         {u"1e+2", 100, 0},
-        {u"25e-2", 0.25L, 0},
-        {u"-2.5E-1", -0.25L, 0},
+        {u"25e-2", 0.25, 0},
+        {u"-2.5E-1", -0.25, 0},
         {u"1e0000000000000000000000000000002", 100, 0},
-        {u"12345678901234567890", 12345678901234567890.0L, 0},
+        {u"12345678901234567890", Extended(std::uint64_t{12345678901234567890u}), 0},
         // An empty mantissa is zero.
         {u".", 0, 0},
-        {u"-.", -0.0L, 0},
+        {u"-.", -0.0, 0},
         {u"e5", 0, 0},
         {u".e1", 0, 0},
-        {u"-e-7", -0.0L, 0},
+        {u"-e-7", -0.0, 0},
         {u"0", 0, 0},
-        {u"-0", -0.0L, 0},
-        {u"-0.000e-3", -0.0L, 0},
+        {u"-0", -0.0, 0},
+        {u"-0.000e-3", -0.0, 0},
     };
     for (const RealCase& row : rows)
         ExpectReal(row);
@@ -155,25 +163,25 @@ TEST(ValReal, OutOfRangeAndLongTexts)
         {u"1e5120", Inf, 0},
         // Zero times any power of ten is zero, never infinity.
         {u"0e6000", 0, 0},
-        {u"-0e6000", -0.0L, 0},
-        {u"-0e9999", -0.0L, 0},
+        {u"-0e6000", -0.0, 0},
+        {u"-0e9999", -0.0, 0},
         {u"0.0e5121", 0, 0},
         {u"1e-6000", 0, 0},
-        {u"-1e-6000", -0.0L, 0},
+        {u"-1e-6000", -0.0, 0},
         {u"1e-5120", 0, 0},
         // Powers of ten from -5120 down give zero even where the digits
         // would have lifted the value back into range (here to 1e-220).
         {u"1" + Repeat(u'0', 4900) + u"e-5120", 0, 0},
         // 100,000 units each; none may take quadratic time.
-        {u"0." + Repeat(u'0', 99991) + u"1e99991", 0.1L, 0},
+        {u"0." + Repeat(u'0', 99991) + u"1e99991", Tenth, 0},
         {u"0." + Repeat(u'0', 99997) + u"1", 0, 0},
         {Repeat(u' ', 99999) + u"5", 5, 0},
         {Repeat(u'0', 100000), 0, 0},
-        {u"1e-" + Repeat(u'0', 99996) + u"2", 0.01L, 0},
+        {u"1e-" + Repeat(u'0', 99996) + u"2", Hundredth, 0},
         {u"1e" + Repeat(u'9', 99998), Inf, 0},
-        {u"-1e-" + Repeat(u'9', 99996), -0.0L, 0},
+        {u"-1e-" + Repeat(u'9', 99996), -0.0, 0},
         {u"0e" + Repeat(u'9', 99998), 0, 0},
-        {Repeat(u'1', 19) + Repeat(u' ', 99981), 1111111111111111111.0L, 20},
+        {Repeat(u'1', 19) + Repeat(u' ', 99981), Extended(std::uint64_t{1111111111111111111u}), 20},
     };
     for (const RealCase& row : rows)
         ExpectReal(row);
@@ -181,17 +189,53 @@ TEST(ValReal, OutOfRangeAndLongTexts)
 
 TEST(ValReal, BeyondDoubleButWithinExtended)
 {
-    long double value = 0;
+    Extended value;
     int code = -1;
     ASSERT_NO_THROW(Val(u"1e400", value, code));
     EXPECT_EQ(code, 0);
-    EXPECT_GT(value, static_cast<long double>(DBL_MAX));
-    EXPECT_NEAR(static_cast<double>(value / 1e400L), 1.0, 1e-15);
+    EXPECT_GT(value, Extended(DBL_MAX));
+    EXPECT_NEAR((value / Extended(1e200) / Extended(1e200)).ToDouble(), 1.0, 1e-15);
 
+    // Below the smallest normal extended value: a subnormal.
     ASSERT_NO_THROW(Val(u"-1e-4940", value, code));
     EXPECT_EQ(code, 0);
-    EXPECT_LT(value, 0);
-    EXPECT_GT(value, -1e-4930L);
+    EXPECT_LT(value, Extended());
+    EXPECT_GT(value, -Extended::FromBits(1, std::uint64_t{1} << 63));
+    EXPECT_EQ(value.SignExponent(), 0x8000);
+}
+
+// The largest double, 0x1.FFFFFFFFFFFFFp1023, is 43FE:FFFFFFFFFFFFF800 in
+// the extended format; 43FE:FFFFFFFFFFFFFC00 lies halfway to 2^1024, and a
+// double rounds that tie to even: to infinity. Only a true 64-bit
+// significand lands a text on that midpoint; a wider one lands just below
+// it and is stored as the largest double.
+TEST(ValReal, AtTheLargestDouble)
+{
+    struct Row {
+        std::u16string text;
+        Extended value;
+        bool overflows;  // when stored into a double
+    };
+    const Row rows[] = {
+        {u"1.79769313486231580793728971405301e308", Extended::FromBits(0x43FE, 0xFFFFFFFFFFFFFC00u), true},
+        {u"-1.79769313486231580793728971405301e308", Extended::FromBits(0xC3FE, 0xFFFFFFFFFFFFFC00u), true},
+        {u"1.7976931348623158e308", Extended::FromBits(0x43FE, 0xFFFFFFFFFFFFFBAFu), false},
+        {u"1.7976931348623157e308", Extended::FromBits(0x43FE, 0xFFFFFFFFFFFFF7ADu), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Label(row.text));
+        Extended value;
+        int code = -1;
+        ASSERT_NO_THROW(Val(row.text, value, code));
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(value.SignExponent(), row.value.SignExponent());
+        EXPECT_EQ(value.Significand(), row.value.Significand());
+        if (row.overflows) {
+            EXPECT_THROW(StoreDouble(value), EOverflow);
+        } else {
+            EXPECT_EQ(std::fabs(StoreDouble(value)), DBL_MAX);
+        }
+    }
 }
 
 TEST(ValReal, OverflowBeyondExtended)
@@ -211,10 +255,10 @@ TEST(ValReal, OverflowBeyondExtended)
     };
     for (const std::u16string& text : rows) {
         SCOPED_TRACE(Label(text));
-        long double value = 12345;
+        Extended value(12345);
         int code = -1;
         EXPECT_THROW(Val(text, value, code), EOverflow);
-        EXPECT_EQ(value, 12345);
+        EXPECT_EQ(value, Extended(12345));
         EXPECT_EQ(code, -1);
     }
 }
@@ -265,13 +309,13 @@ TEST(ValReal, AgreesWithStrtoldWithinDoubleRange)
     for (const std::string& text : rows) {
         const std::u16string wide(text.begin(), text.end());
         SCOPED_TRACE(Label(wide));
-        long double value = 0;
+        Extended value;
         int code = -1;
         ASSERT_NO_THROW(Val(wide, value, code));
         EXPECT_EQ(code, 0);
         const long double reference = std::strtold(text.c_str(), nullptr);
-        EXPECT_LE(UlpDistance(static_cast<double>(value), static_cast<double>(reference)), 2)
-            << "value " << static_cast<double>(value) << ", reference " << static_cast<double>(reference);
+        EXPECT_LE(UlpDistance(value.ToDouble(), static_cast<double>(reference)), 2)
+            << "value " << value.ToDouble() << ", reference " << static_cast<double>(reference);
     }
 }
 

@@ -23,7 +23,6 @@
 #include "platform/TStdCtrls.h"
 #include "rtl/SysUtils.h"
 #include "win32/Native.h"
-#include "win32/X87.h"
 
 namespace {
 
@@ -825,13 +824,18 @@ TEST(Entry, AnErrorWhileTheWindowIsBuiltEndsWithExitCode1)
     EXPECT_EQ(exitCode, 1);
 }
 
-TEST(Entry, RunApplicationSetsExtendedPrecision)
+// The program's arithmetic is its own (plot/Extended.h) and needs no setting
+// of the floating-point unit: the layer leaves the x87 as Windows set it.
+TEST(Entry, RunApplicationLeavesTheFloatingPointUnitAlone)
 {
+    unsigned short before = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(before));
     const unsigned short doublePrecision = 0x027F;
     __asm__ volatile("fldcw %0" : : "m"(doublePrecision));
     unsigned short seen = 0;
-    EXPECT_EQ(RunApplication(0, nullptr, [&] { seen = X87ControlWord(); }), 0);
-    EXPECT_EQ(seen, 0x037F);
+    EXPECT_EQ(RunApplication(0, nullptr, [&] { __asm__ volatile("fnstcw %0" : "=m"(seen)); }), 0);
+    __asm__ volatile("fldcw %0" : : "m"(before));
+    EXPECT_EQ(seen, doublePrecision);
 }
 
 }  // namespace

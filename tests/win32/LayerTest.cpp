@@ -24,7 +24,6 @@
 #include "rtl/SysUtils.h"
 #include "win32/Native.h"
 #include "win32/SystemTimer.h"
-#include "win32/X87.h"
 
 namespace {
 

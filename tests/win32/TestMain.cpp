@@ -1,12 +1,9 @@
-// The main of the Windows test programs: the arithmetic set up as the
-// program's own entry routine sets it, then GoogleTest.
+// The main of the Windows test programs. The floating-point unit is left as
+// Windows starts a program (53-bit significands): nothing of ours needs more.
 #include <gtest/gtest.h>
-
-#include "platform/win32/X87.h"
 
 int main(int argc, char** argv)
 {
-    UseExtendedPrecision();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

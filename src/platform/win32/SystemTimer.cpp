@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/Pacer.h"
-#include "win32/X87.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -201,7 +200,6 @@ private:
 
     static DWORD WINAPI Helper(void* self)
     {
-        UseExtendedPrecision();
         auto& source = *static_cast<WaitableTimer*>(self);
         const HANDLE standingBy[] = {source.stop_, source.takeOver_};
         const HANDLE posting[] = {source.stop_, source.standBy_, source.timer_};

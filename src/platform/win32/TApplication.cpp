@@ -17,7 +17,6 @@
 #include "win32/ModalBox.h"
 #include "win32/Native.h"
 #include "win32/SystemTimer.h"
-#include "win32/X87.h"
 
 String WindowText(HWND window)
 {
@@ -403,10 +402,6 @@ std::wstring ExecutablePath()
 
 int RunApplication(int /*argc*/, char* /*argv*/[], const std::function<void()>& body)
 {
-    // Extended precision, round to nearest, every exception masked: errors
-    // that matter are checked where they can arise.
-    UseExtendedPrecision();
-
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -50,7 +50,7 @@ void ReportWhereTStopsAdvancing(TImage& image)
         if (!(state.t > before)) {
             std::printf("far out: from t = 2^%d (%.6g) a tick leaves t unchanged; from -70 that takes "
                         "about %.2g ticks\n",
-                        exponent, before, double((before + 70.0) / ParamStep));
+                        exponent, before, (before + 70.0) / ParamStep.ToDouble());
             return;
         }
     }
@@ -77,8 +77,9 @@ int main(int argc, char** argv)
             for (long i = 0; i < TicksPerRun; ++i) {
                 const double before = state.t;
                 TraceTick(state, image);
-                const long double step = static_cast<long double>(state.t) - before;
-                if (!std::isfinite(state.t) || !(state.t > before) || std::fabs(step - ParamStep) > Ulp(state.t)) {
+                const Extended step = Extended(state.t) - Extended(before);
+                if (!std::isfinite(state.t) || !(state.t > before) ||
+                    std::fabs((step - ParamStep).ToDouble()) > Ulp(state.t)) {
                     std::printf("FAIL: a = %" PRId32 ", from t = %g, tick %ld: t went from %.17g to %.17g\n", a, start,
                                 i + 1, before, state.t);
                     return 1;
