@@ -81,14 +81,24 @@ if [ "$CROSS" = yes ]; then
   BACKGROUND+=($!)
 fi
 
-step "Core suites and the tracer soak under ASan and UBSan"
+step "Sanitizer build"
 cmake -S . -B build-san -G Ninja -DLEMNISKATA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-san
-(cd build-san && ctest --output-on-failure -j2)
 
-step "Linux build"
+# The core suites are quick; the soak keeps one core busy for a minute or
+# more, and the Linux build takes the other.
+step "Linux build (the core suites and the tracer soak under ASan and UBSan beside it)"
+(cd build-san && setsid ctest --output-on-failure -j2 >ctest.log 2>&1) &
+sanitized=$!
+BACKGROUND+=("$sanitized")
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DLEMNISKATA_BENCH=ON -DLEMNISKATA_WERROR=ON >/dev/null
 cmake --build build
+
+step "Core suites and the tracer soak under ASan and UBSan (what is left of them)"
+passed=0
+wait "$sanitized" || passed=$?
+cat build-san/ctest.log
+[ "$passed" -eq 0 ] || { echo "The sanitizer suites failed." >&2; exit 1; }
 
 if [ "$CROSS" != yes ]; then
   step "Linux suites and the real program under Xvfb"
