@@ -160,9 +160,11 @@ State Read(QWidget* widget, State s)
     return s;
 }
 
-class Ours final : public Field {
+// Either side of a row: our LineEdit or QLineEdit, read through the same
+// members.
+template <class Edit> class Side final : public Field {
 public:
-    explicit Ours(LineEdit* edit) : edit_(edit) {}
+    explicit Side(Edit* edit) : edit_(edit) {}
     QWidget* Widget() const override { return edit_; }
     State Now() const override
     {
@@ -179,30 +181,10 @@ public:
     }
 
 private:
-    LineEdit* edit_;
+    Edit* edit_;
 };
-
-class Qts final : public Field {
-public:
-    explicit Qts(QLineEdit* edit) : edit_(edit) {}
-    QWidget* Widget() const override { return edit_; }
-    State Now() const override
-    {
-        State s;
-        s.text = edit_->text();
-        s.cursor = edit_->cursorPosition();
-        if (edit_->hasSelectedText()) {
-            s.selectionStart = edit_->selectionStart();
-            s.selectionEnd = edit_->selectionEnd();
-        }
-        s.undo = edit_->isUndoAvailable();
-        s.redo = edit_->isRedoAvailable();
-        return Read(edit_, s);
-    }
-
-private:
-    QLineEdit* edit_;
-};
+using Ours = Side<LineEdit>;
+using Qts = Side<QLineEdit>;
 
 // A point on the line of text: `fraction` of the way across character
 // `offset`'s box, or past the end of the text. Taken from our edit's boxes

@@ -370,15 +370,7 @@ void LineEdit::RemoveSelection()
         return;
     separate_ = true;
     Record(Kind::Select, cursor_, QString(), anchor_);
-    const int from = selectionStart(), to = selectionEnd();
-    const QString removed = text_.mid(from, to - from);
-    Record(Kind::RemoveSelection, from, removed);
-    if (from == 0 && to == text_.size())
-        text_.clear();
-    else
-        text_.remove(from, to - from);
-    TellRemoved(this, from, removed);
-    cursor_ = anchor_ = from;
+    RemoveText(selectionStart(), selectionEnd(), Kind::RemoveSelection);
     selectionChanged_ = true;
 }
 
