@@ -10,8 +10,9 @@
 # process, which decides for every program whether there is a display at
 # all, gets an X server of its own (Xvfb) for as long as the wineserver
 # runs, and a program that keeps it alive there; each program under test
-# still shows its windows on its own DISPLAY. Every call has a deadline:
-# WINE_RUN_TIMEOUT seconds, 120 unless set.
+# still shows its windows on its own DISPLAY, which must be as large, since
+# Wine centres windows on its desktop's screen: --screen prints its size.
+# Every call has a deadline: WINE_RUN_TIMEOUT seconds, 120 unless set.
 set -uo pipefail
 prefix=$1
 shift
@@ -23,6 +24,13 @@ wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver64
 [ -x "$server" ] || server=$(command -v wineserver)
 mkdir -p "$prefix"
+
+# Large enough for the window at 150 %, about 1500 x 1010 with its frame.
+screen=1600x1200
+if [ "${1:-}" = --screen ]; then
+    echo "$screen"
+    exit 0
+fi
 
 if [ "${1:-}" = --stop ]; then
     "$server" -k 2>/dev/null
@@ -43,13 +51,13 @@ fi
 # disappears), and a crash ends the program instead of opening a debugger.
 # shellcheck disable=SC2016  # expanded by the inner shell
 flock -o -w 300 "$prefix.lock" bash -c '
-    server=$1 wine=$2 prefix=$3
+    server=$1 wine=$2 prefix=$3 screen=$4
     setsid "$server" -p </dev/null >/dev/null 2>&1 || exit 0
     if [ -s "$prefix.xvfb" ]; then
         kill "$(cat "$prefix.xvfb")" 2>/dev/null
     fi
     display=$(mktemp)
-    setsid Xvfb -displayfd 9 -noreset -screen 0 1280x1024x24 -nolisten tcp 9>"$display" </dev/null >/dev/null 2>&1 &
+    setsid Xvfb -displayfd 9 -noreset -screen 0 "${screen}x24" -nolisten tcp 9>"$display" </dev/null >/dev/null 2>&1 &
     echo $! >"$prefix.xvfb"
     for _ in $(seq 100); do grep -q "^[0-9]\+\$" "$display" && break; sleep 0.1; done
     export DISPLAY=":$(head -n 1 "$display")"
@@ -60,7 +68,7 @@ flock -o -w 300 "$prefix.lock" bash -c '
         timeout 60 "$wine" reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f &&
             timeout 60 "$wine" reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
             touch "$prefix/.lemniskata-settings"
-    fi </dev/null >/dev/null 2>&1' boot "$server" "$wine" "$prefix"
+    fi </dev/null >/dev/null 2>&1' boot "$server" "$wine" "$prefix" "$screen"
 
 [ "${1:-}" = --boot ] && exit 0
 

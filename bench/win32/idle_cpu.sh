@@ -45,9 +45,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# display NAME: a private Xvfb; sets NAME_display and NAME_xpid.
+# display NAME: a private Xvfb as large as Wine's desktop, where windows are
+# centred; sets NAME_display and NAME_xpid.
 display() {
-    Xvfb -displayfd 9 -noreset -screen 0 1280x1024x24 -nolisten tcp 9>"$work/$1.display" >/dev/null 2>&1 &
+    Xvfb -displayfd 9 -noreset -screen 0 "$("$root/cmake/wine-run.sh" "$prefix" --screen)x24" -nolisten tcp 9>"$work/$1.display" >/dev/null 2>&1 &
     started+=($!)
     printf -v "$1_xpid" %s $!
     for _ in $(seq 100); do grep -q '^[0-9]\+$' "$work/$1.display" 2>/dev/null && break; sleep 0.1; done

@@ -24,7 +24,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 9 -noreset -screen 0 1280x1024x24 -nolisten tcp 9>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 9 -noreset -screen 0 "$("$root/cmake/wine-run.sh" "$build/wine" --screen)x24" -nolisten tcp 9>"$work/display" >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 100); do grep -q '^[0-9]\+$' "$work/display" && break; sleep 0.1; done
 DISPLAY=":$(head -n 1 "$work/display")"

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # At 125 % and 150 % (LogPixels 120 and 144) the window is laid out for the
-# DPI, and its frame holds the scaled client where the screen has room for
-# it: at 120 dpi on Wine's 1280 x 1024 desktop, t 360 and a 200 draw the
-# curve across the whole drawing area, scaled, with no scroll bar; the
-# window is owned by the application window, titled "lemniskata", which has
-# the taskbar button. At 144 dpi
-# the frame would be wider than that desktop: it is cut to the screen, and
-# the client scrolls. The prefix's DPI is set for the program's start and put
-# back to 96 when the case ends, whichever way it ends.
+# DPI, and its frame holds the scaled client: on Wine's 1600 x 1200 desktop
+# t 360 and a 200 draw the curve across the whole drawing area, scaled, with
+# no scroll bar; the window is owned by the application window, titled
+# "lemniskata", which has the taskbar button. The prefix's DPI is set for
+# the program's start and put back to 96 when the case ends, whichever way
+# it ends.
 # shellcheck source=../e2e/session.sh
 source "$(dirname "$0")/../e2e/session.sh"
 
@@ -29,20 +27,16 @@ for DPI in 120 144; do
   wait_until 30 "the main windows of earlier programs to go" no_main_window
   start_program
   size=$(client)
-  if [ "$DPI" = 144 ]; then
-    [[ $size == *hscroll* ]] || fail "at $DPI dpi on a 1280-pixel screen the client is $size, without a scroll bar"
-  else
-    [ "$size" = "$(sc 987) $(sc 643)" ] || fail "at $DPI dpi the client is $size, not $(sc 987) x $(sc 643)"
-    # The taskbar button is the application window's, which owns this one.
-    owner=$(window_probe owner "$MAIN_CAPTION" | tr -d '\r')
-    [ "$owner" = "owner: lemniskata" ] || fail "the main window's owner: '$owner', not the application window"
-    type_text 360
-    keys Tab Tab Tab
-    type_text 200
-    keys shift+Tab shift+Tab space
-    x=$(sc 432) y=$(sc 40)
-    expect_curve_in "$x" "$y" $(($(sc 977) - x)) $(($(sc 617) - y)) 30 200 -70
-  fi
+  [ "$size" = "$(sc 987) $(sc 643)" ] || fail "at $DPI dpi the client is $size, not $(sc 987) x $(sc 643)"
+  # The taskbar button is the application window's, which owns this one.
+  owner=$(window_probe owner "$MAIN_CAPTION" | tr -d '\r')
+  [ "$owner" = "owner: lemniskata" ] || fail "the main window's owner: '$owner', not the application window"
+  type_text 360
+  keys Tab Tab Tab
+  type_text 200
+  keys shift+Tab shift+Tab space
+  x=$(sc 432) y=$(sc 40)
+  expect_curve_in "$x" "$y" $(($(sc 977) - x)) $(($(sc 617) - y)) 30 200 -70
   keys alt+F4
   expect_box Confirm
   keys y

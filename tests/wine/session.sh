@@ -18,6 +18,9 @@ MAIN_CAPTION="Bernoulliova lemniskáta"
 wine_run() { WINE_RUN_TIMEOUT=${WINE_RUN_TIMEOUT:-60} "$WINE_RUN" "$WINE_PREFIX" "$@"; }
 window_probe() { wine_run "$WINDOW_PROBE" "$@"; }
 
+# The case's screen is as large as Wine's desktop, where windows are centred.
+E2E_SCREEN=$("$WINE_RUN" "$WINE_PREFIX" --screen)
+
 # point_at WINDOW: the pointer to the middle of an X window, so that it gets the keys.
 point_at() {
   local X Y WIDTH HEIGHT
