@@ -9,10 +9,12 @@
 # whoever reads that pipe (ctest) would wait until they exit. Wine's desktop
 # process, which decides for every program whether there is a display at
 # all, gets an X server of its own (Xvfb) for as long as the wineserver
-# runs, and a program that keeps it alive there; each program under test
-# still shows its windows on its own DISPLAY, which must be as large, since
-# Wine centres windows on its desktop's screen: --screen prints its size.
-# Every call has a deadline: WINE_RUN_TIMEOUT seconds, 120 unless set.
+# runs, and a program that keeps it alive there. A program that shows
+# windows runs there too (--on-desktop, below): Wine's X11 driver takes some
+# X windows of the desktop process for its own, such as the one that clips
+# the pointer, which on another X server would name no window or someone
+# else's. --screen prints the size of that X server's screen. Every call has
+# a deadline: WINE_RUN_TIMEOUT seconds, 120 unless set.
 set -uo pipefail
 prefix=$1
 shift
@@ -72,6 +74,13 @@ flock -o -w 300 "$prefix.lock" bash -c '
 
 [ "${1:-}" = --boot ] && exit 0
 
+# --on-desktop PROGRAM [ARGS...]: PROGRAM on the desktop's X server.
+if [ "${1:-}" = --on-desktop ]; then
+    shift
+    DISPLAY=$(cat "$prefix.display")
+    export DISPLAY
+fi
+
 # --keep PROGRAM [ARGS...]: starts PROGRAM on the session's X server, detached,
 # unless it runs already. Wine ends its desktop process once no program uses
 # it, and starting it again takes ten seconds; started by a program under
@@ -86,7 +95,7 @@ fi
 if [ "${1:-}" = --keep ]; then
     shift
     [ -s "$prefix.keeper" ] && kill -0 "$(cat "$prefix.keeper")" 2>/dev/null && exit 0
-    DISPLAY=$(cat "$prefix.display" 2>/dev/null || echo "${DISPLAY:-}") setsid "$wine" "$@" </dev/null >/dev/null 2>&1 &
+    DISPLAY=$(cat "$prefix.display") setsid "$wine" "$@" </dev/null >/dev/null 2>&1 &
     echo $! >"$prefix.keeper"
     exit 0
 fi

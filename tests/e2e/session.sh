@@ -74,10 +74,9 @@ wait_until() {
   done
 }
 
-# start_display: the case's X server, E2E_SCREEN (1280x1024) large.
 start_display() {
   exec {fd}>"$WORK/display"
-  Xvfb -displayfd "$fd" -noreset -screen 0 "${E2E_SCREEN:-1280x1024}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$fd" -noreset -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   STARTED+=($!)
   exec {fd}>&-
   # Xvfb writes its display number, then a newline, once it takes clients.

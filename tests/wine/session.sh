@@ -18,8 +18,12 @@ MAIN_CAPTION="Bernoulliova lemniskáta"
 wine_run() { WINE_RUN_TIMEOUT=${WINE_RUN_TIMEOUT:-60} "$WINE_RUN" "$WINE_PREFIX" "$@"; }
 window_probe() { wine_run "$WINDOW_PROBE" "$@"; }
 
-# The case's screen is as large as Wine's desktop, where windows are centred.
-E2E_SCREEN=$("$WINE_RUN" "$WINE_PREFIX" --screen)
+# The case's screen is that of Wine's desktop (see cmake/wine-run.sh): the
+# cases take turns on it.
+start_display() {
+  DISPLAY=$(cat "$WINE_PREFIX.display")
+  export DISPLAY
+}
 
 # point_at WINDOW: the pointer to the middle of an X window, so that it gets the keys.
 point_at() {
