@@ -61,7 +61,6 @@ private:
     TPoint ControlExtent() const;
     // The controls that take the focus, in the order Tab walks them.
     std::vector<TWinControl*> TabChain() const;
-    void UpdateTabChain();
     // The window gained the keyboard focus.
     void Activated();
 

@@ -20,6 +20,12 @@ int MulDiv(int length, int numerator, int denominator)
 
 TControl::TControl(TComponent* owner, NativeControl* native) : TComponent(owner), native_(native) {}
 
+TControl::~TControl()
+{
+    SetParent(nullptr);
+    Toolkit::DestroyNative(*this);
+}
+
 void TControl::SetParent(TWinControl* parent)
 {
     if (parent == parent_)

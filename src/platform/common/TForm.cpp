@@ -55,6 +55,12 @@ void TForm::Activated()
         Application->Call([this] { OnActivate(this); });
 }
 
+void TForm::ChildrenChanged()
+{
+    Toolkit::FitClient(*this, ControlExtent());
+    Toolkit::SetTabChain(*this, TabChain());
+}
+
 TPoint TForm::ControlExtent() const
 {
     TPoint extent;

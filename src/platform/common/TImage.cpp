@@ -14,6 +14,12 @@ TCanvas* TImage::Canvas()
     return canvas_.get();
 }
 
+void TImage::Refresh()
+{
+    Toolkit::FlushChanges(*this);
+    TControl::Refresh();
+}
+
 // Drawing on any canvas keeps the timers at the cadence they asked for.
 void TImage::CanvasDrawing()
 {

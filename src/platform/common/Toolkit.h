@@ -6,15 +6,16 @@
 // folder defines every `Toolkit::` function declared without a body below,
 // and the public headers' members and functions that common/ does not
 // define (the controls' constructors, captions and texts, Left/Top/Width/
-// Height, Refresh, SetFocus, TabStop, SetFontColor and KeepFontColor, the
-// form's window, QueryEndSession, MessageDlg's box, RunApplication,
-// ColorToArgb, OpenSystemTimerSource). The linker joins them: one toolkit
+// Height, TControl::Refresh, SetFocus, TabStop, SetFontColor and
+// KeepFontColor, the form's window, QueryEndSession, MessageDlg's box,
+// RunApplication, ColorToArgb, OpenSystemTimerSource). The linker joins them: one toolkit
 // per program, no virtual calls.
 //
 // The inline functions at the end are the other direction: the events a
 // toolkit must pass on, and where they go.
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
@@ -84,7 +85,19 @@ struct Toolkit {
     // from the event loop.
     static void ApplyFont(TControl& control);
 
+    // The control is going (TControl's destructor, after it has left its
+    // parent): its window goes, and its native side is deleted. `native_`
+    // may be null where the control's constructor failed.
+    static void DestroyNative(TControl& control);
+
     // ---- Forms ------------------------------------------------------------
+
+    // The visible controls now reach `extent` (right and bottom edge): the
+    // scrolled client takes that size, and the scroll bars follow.
+    static void FitClient(TForm& form, const TPoint& extent);
+    // The controls that take the focus, in the order Tab and Shift+Tab walk
+    // them; Tab from the last goes to the first.
+    static void SetTabChain(TForm& form, const std::vector<TWinControl*>& chain);
 
     // Hides a form that is not the main form (Close with consent).
     static void HideForm(TForm& form);
@@ -102,8 +115,11 @@ struct Toolkit {
     static void ShowBitmap(TImage& image);
     // The pixels of `rect` changed (within the bitmap, never empty). The
     // change reaches the screen without a Refresh, soon; repaints may be
-    // gathered over a display frame, and Refresh hands on what was gathered.
+    // gathered over a display frame.
     static void ShowChange(TImage& image, const TRect& rect);
+    // Refresh: what ShowChange gathered is handed on now, to be painted
+    // before Refresh returns.
+    static void FlushChanges(TImage& image);
 
     // ---- Labels -----------------------------------------------------------
 

@@ -5,10 +5,10 @@
 #include "common/Toolkit.h"
 #include "null/Native.h"
 
-TControl::~TControl()
+void Toolkit::DestroyNative(TControl& control)
 {
-    SetParent(nullptr);
-    delete native_;
+    delete control.native_;
+    control.native_ = nullptr;
 }
 
 void Toolkit::SetParent(TControl& control)

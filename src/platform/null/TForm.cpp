@@ -68,10 +68,6 @@ void Toolkit::ReleaseForm(TForm& form)
     std::erase(Forms(), &form);
 }
 
-void TForm::ChildrenChanged()
-{
-    Window().extent = ControlExtent();
-    UpdateTabChain();
-}
+void Toolkit::FitClient(TForm& form, const TPoint& extent) { form.Window().extent = extent; }
 
-void TForm::UpdateTabChain() { Window().tabChain = TabChain(); }
+void Toolkit::SetTabChain(TForm& form, const std::vector<TWinControl*>& chain) { form.Window().tabChain = chain; }

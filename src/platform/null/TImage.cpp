@@ -8,7 +8,7 @@ TImage::TImage(TComponent* owner) : TControl(owner, new NativeControl) {}
 TImage::~TImage() = default;
 
 // Nothing is gathered: every change is on the screen as it is reported.
-void TImage::Refresh() { TControl::Refresh(); }
+void Toolkit::FlushChanges(TImage& /*image*/) {}
 
 void Toolkit::ShowBitmap(TImage& image) { image.native_->bitmapShown = true; }
 

@@ -7,12 +7,12 @@
 #include "qt/Native.h"
 #include "qt/Typeface.h"
 
-TControl::~TControl()
+void Toolkit::DestroyNative(TControl& control)
 {
-    SetParent(nullptr);
-    if (native_)
-        delete native_->widget;
-    delete native_;
+    if (control.native_)
+        delete control.native_->widget;
+    delete control.native_;
+    control.native_ = nullptr;
 }
 
 void Toolkit::SetParent(TControl& control)

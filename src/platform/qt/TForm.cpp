@@ -233,16 +233,10 @@ void TForm::Show()
 
 void Toolkit::HideForm(TForm& form) { form.native_->widget->hide(); }
 
-void TForm::ChildrenChanged()
-{
-    const TPoint extent = ControlExtent();
-    native_->client->resize(extent.X, extent.Y);
-    UpdateTabChain();
-}
+void Toolkit::FitClient(TForm& form, const TPoint& extent) { form.native_->client->resize(extent.X, extent.Y); }
 
-void TForm::UpdateTabChain()
+void Toolkit::SetTabChain(TForm& /*form*/, const std::vector<TWinControl*>& chain)
 {
-    const std::vector<TWinControl*> chain = TabChain();
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(QtWidget(*chain[i - 1]), QtWidget(*chain[i]));
 }

@@ -111,11 +111,7 @@ TImage::TImage(TComponent* owner) : TControl(owner, new NativeControl(new ImageW
 
 TImage::~TImage() = default;
 
-void TImage::Refresh()
-{
-    native_->View<ImageWidget>().Flush();
-    TControl::Refresh();
-}
+void Toolkit::FlushChanges(TImage& image) { image.native_->View<ImageWidget>().Flush(); }
 
 void Toolkit::ShowBitmap(TImage& image)
 {

@@ -8,14 +8,14 @@
 #include "platform/TStdCtrls.h"
 #include "win32/Native.h"
 
-TControl::~TControl()
+void Toolkit::DestroyNative(TControl& control)
 {
-    SetParent(nullptr);
-    if (native_ && native_->hwnd) {
-        Detach(native_->hwnd);
-        DestroyWindow(native_->hwnd);
+    if (control.native_ && control.native_->hwnd) {
+        Detach(control.native_->hwnd);
+        DestroyWindow(control.native_->hwnd);
     }
-    delete native_;
+    delete control.native_;
+    control.native_ = nullptr;
 }
 
 void Toolkit::SetParent(TControl& control)

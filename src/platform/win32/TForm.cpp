@@ -354,12 +354,11 @@ void TForm::Show()
 
 void Toolkit::HideForm(TForm& form) { ShowWindow(form.native_->hwnd, SW_HIDE); }
 
-void TForm::ChildrenChanged()
+void Toolkit::FitClient(TForm& form, const TPoint& extent)
 {
-    const TPoint extent = ControlExtent();
-    Window().extent = {extent.X, extent.Y};
-    Window().UpdateScrolling();
-    UpdateTabChain();
+    form.Window().extent = {extent.X, extent.Y};
+    form.Window().UpdateScrolling();
 }
 
-void TForm::UpdateTabChain() { Window().tabChain = TabChain(); }
+// Tab and Shift+Tab are the layer's own keys here (NativeForm::Tab).
+void Toolkit::SetTabChain(TForm& form, const std::vector<TWinControl*>& chain) { form.Window().tabChain = chain; }

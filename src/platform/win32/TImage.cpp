@@ -136,11 +136,7 @@ TImage::TImage(TComponent* owner)
 
 TImage::~TImage() = default;
 
-void TImage::Refresh()
-{
-    static_cast<NativeImage*>(native_)->Flush();
-    TControl::Refresh();
-}
+void Toolkit::FlushChanges(TImage& image) { static_cast<NativeImage*>(image.native_)->Flush(); }
 
 void Toolkit::ShowBitmap(TImage& image) { InvalidateRect(image.native_->hwnd, nullptr, FALSE); }
 
