@@ -167,6 +167,22 @@ String ApplicationErrorText(const std::exception& error, std::u16string_view mod
     return text;
 }
 
+int RunEntryRoutine(std::u16string_view exePath, std::u16string_view module, const std::function<void()>& body)
+{
+    int exitCode = 0;
+    {
+        TApplication app(exePath);
+        try {
+            body();
+            exitCode = app.ExitCode();
+        } catch (const std::exception& error) {
+            Toolkit::ShowApplicationErrorBox(ApplicationErrorText(error, module, __builtin_return_address(0)));
+            exitCode = 1;
+        }
+    }
+    return exitCode;
+}
+
 void TApplication::Call(const std::function<void()>& handler)
 {
     try {

@@ -14,6 +14,7 @@
 // The inline functions at the end are the other direction: the events a
 // toolkit must pass on, and where they go.
 #include <exception>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,12 @@ struct Toolkit {
     // ShowMessage's box: modal, captioned `title`, no icon, one "OK" button
     // that Enter and Escape press; ticks go on while it is open.
     static void ShowMessageBox(const String& title, std::u16string_view text);
+
+    // The "Application Error" box, for an error that escaped the entry
+    // routine: modal to every window of the program, the stop icon, `text`
+    // (ApplicationErrorText), one "OK" button. Where no box can be made,
+    // the text goes to stderr.
+    static void ShowApplicationErrorBox(const String& text);
 
     // The platform's line break inside a box's text: "\n" or "\r\n".
     static std::u16string_view LineBreak();
@@ -154,3 +161,10 @@ struct Toolkit {
 // a line break, the message with a full stop, and a line break, the breaks
 // being the platform's.
 String ApplicationErrorText(const std::exception& error, std::u16string_view module, const void* address);
+
+// What RunApplication does once the toolkit is up: makes the application
+// object for the executable at `exePath`, runs `body`, and shows an error
+// escaping it in the "Application Error" box, naming `module`, the
+// executable's file name. The exit code: the application's, or 1 after such
+// an error.
+int RunEntryRoutine(std::u16string_view exePath, std::u16string_view module, const std::function<void()>& body);

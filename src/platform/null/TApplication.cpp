@@ -50,18 +50,10 @@ int RunApplication(int argc, char* argv[], const std::function<void()>& body)
 {
     const std::string path = argc > 0 ? argv[0] : "";
     const std::string module = path.substr(path.find_last_of('/') + 1);
-    int exitCode = 0;
-    {
-        TApplication app(String(path.begin(), path.end()));
-        try {
-            body();
-            exitCode = app.ExitCode();
-        } catch (const std::exception& error) {
-            const String text =
-                ApplicationErrorText(error, String(module.begin(), module.end()), __builtin_return_address(0));
-            NullDesktop::Show({u"Application Error", text, NullDesktop::Box::Icon::Stop, {u"OK"}, 1, 1});
-            exitCode = 1;
-        }
-    }
-    return exitCode;
+    return RunEntryRoutine(String(path.begin(), path.end()), String(module.begin(), module.end()), body);
+}
+
+void Toolkit::ShowApplicationErrorBox(const String& text)
+{
+    NullDesktop::Show({u"Application Error", text, NullDesktop::Box::Icon::Stop, {u"OK"}, 1, 1});
 }

@@ -108,6 +108,13 @@ std::u16string_view Toolkit::LineBreak() { return u"\n"; }
 
 bool TApplication::QueryEndSession() { return !mainForm_ || mainForm_->CloseQuery(); }
 
+void Toolkit::ShowApplicationErrorBox(const String& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), ToQString(text), QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(ButtonText(QMessageBox::Ok));
+    box.exec();
+}
+
 void Toolkit::ShowErrorBox(const String& title, const String& text)
 {
     ModalBox box(QMessageBox::Critical, ToQString(title), ToQString(text), QMessageBox::Ok);
@@ -115,14 +122,6 @@ void Toolkit::ShowErrorBox(const String& title, const String& text)
 }
 
 namespace {
-
-void ShowApplicationError(const std::exception& error, const QString& module)
-{
-    const QString text = ToQString(ApplicationErrorText(error, FromQString(module), __builtin_return_address(0)));
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(ButtonText(QMessageBox::Ok));
-    box.exec();
-}
 
 // "title: text" on stderr, one line.
 void Say(const QString& title, const QString& text)
@@ -286,16 +285,5 @@ int RunApplication(int argc, char* argv[], const std::function<void()>& body)
     const LostDisplayMessage lostDisplay(name);
     const QString exePath = QCoreApplication::applicationFilePath();
 
-    int exitCode = 0;
-    {
-        TApplication app(FromQString(exePath));
-        try {
-            body();
-            exitCode = app.ExitCode();
-        } catch (const std::exception& error) {
-            ShowApplicationError(error, exePath.section(QLatin1Char('/'), -1));
-            exitCode = 1;
-        }
-    }
-    return exitCode;
+    return RunEntryRoutine(FromQString(exePath), FromQString(exePath.section(QLatin1Char('/'), -1)), body);
 }

@@ -78,18 +78,18 @@ void Toolkit::ShowErrorBox(const String& title, const String& text)
     }
 }
 
-namespace {
-
-void ShowApplicationError(const std::exception& error, const String& module)
+// Owned by no window, so modal to all of them.
+void Toolkit::ShowApplicationErrorBox(const String& text)
 {
-    const String text = ApplicationErrorText(error, module, __builtin_return_address(0));
     ModalBox box(ModalBox::Icon::Error, u"Application Error", text, {{u"OK", 1}}, 1, 1);
     try {
         box.Run(nullptr);
     } catch (const std::exception&) {
-        Toolkit::WriteErrorLine(u"Application Error: " + text);  // where not even a box can be made
+        WriteErrorLine(u"Application Error: " + text);  // where not even a box can be made
     }
 }
+
+namespace {
 
 std::wstring ExecutablePath()
 {
@@ -117,17 +117,7 @@ int RunApplication(int /*argc*/, char* /*argv*/[], const std::function<void()>& 
     const std::wstring exePath = ExecutablePath();
     const std::wstring module = exePath.substr(exePath.find_last_of(L"\\/") + 1);
 
-    int exitCode = 0;
-    {
-        TApplication app(FromWide(exePath));
-        try {
-            body();
-            exitCode = app.ExitCode();
-        } catch (const std::exception& error) {
-            ShowApplicationError(error, FromWide(module));
-            exitCode = 1;
-        }
-    }
+    const int exitCode = RunEntryRoutine(FromWide(exePath), FromWide(module), body);
     if (SUCCEEDED(com))
         CoUninitialize();
     return exitCode;
