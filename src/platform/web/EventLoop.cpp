@@ -1,0 +1,68 @@
+#include "web/EventLoop.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "web/Page.h"
+
+namespace EventLoop {
+
+namespace {
+
+std::vector<Timer*>& Timers()
+{
+    static std::vector<Timer*> timers;
+    return timers;
+}
+
+std::unordered_map<int, std::function<void()>>& Listeners()
+{
+    static std::unordered_map<int, std::function<void()>> listeners;
+    return listeners;
+}
+
+int ticksSinceWait = 0;
+
+}  // namespace
+
+void AddTimer(Timer& timer) { Timers().push_back(&timer); }
+
+void RemoveTimer(Timer& timer) { std::erase(Timers(), &timer); }
+
+double Now() { return lk_now(); }
+
+void Listen(int id, std::function<void()> handler) { Listeners()[id] = std::move(handler); }
+
+void Forget(int id) { Listeners().erase(id); }
+
+void RunOnce()
+{
+    double due = std::numeric_limits<double>::infinity();
+    for (const Timer* timer : Timers())
+        due = std::min(due, timer->due);
+    lk_wait(due, std::exchange(ticksSinceWait, 0));
+
+    int id = 0;
+    while (lk_next_event(&id) != 0) {
+        const auto listener = Listeners().find(id);
+        if (listener != Listeners().end()) {
+            // A copy: the handler may end its own control.
+            const std::function<void()> handler = listener->second;
+            handler();
+        }
+    }
+
+    // A timer may go away in another's tick; each is looked up again.
+    const double now = Now();
+    const std::vector<Timer*> timers = Timers();
+    for (Timer* timer : timers) {
+        if (std::find(Timers().begin(), Timers().end(), timer) == Timers().end() || timer->due > now)
+            continue;
+        ++ticksSinceWait;
+        timer->Due(now);
+    }
+}
+
+}  // namespace EventLoop
