@@ -408,8 +408,8 @@ mergeInto(LibraryManager.library, {
     };
     var title = document.createElement('div');
     title.className = 'lk-box-title';
-    title.id = 'lk-box-title-' + id;
     var titleText = document.createElement('span');
+    titleText.id = 'lk-box-title-' + id;
     titleText.textContent = LK.text(caption, captionLength);
     var close = document.createElement('button');
     close.type = 'button';
@@ -421,7 +421,7 @@ mergeInto(LibraryManager.library, {
     title.appendChild(titleText);
     title.appendChild(close);
     dialog.appendChild(title);
-    dialog.setAttribute('aria-labelledby', title.id);
+    dialog.setAttribute('aria-labelledby', titleText.id);
     var body = document.createElement('div');
     body.className = 'lk-box-body';
     if (kind) {
