@@ -2,7 +2,7 @@
 # the font beside them, in LEMNISKATA_WEB_OUTPUT, a folder that any static
 # web server can serve as it is.
 set_target_properties(lemniskata PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LEMNISKATA_WEB_OUTPUT} SUFFIX .js)
-target_link_options(lemniskata PRIVATE -sENVIRONMENT=web -sINCOMING_MODULE_JS_API=[print,printErr,locateFile]
+target_link_options(lemniskata PRIVATE -sENVIRONMENT=web -sINCOMING_MODULE_JS_API=[print,printErr,locateFile,onAbort]
   -sEXIT_RUNTIME=0)
 
 set(_font_dir /usr/share/fonts/truetype/liberation)
