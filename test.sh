@@ -22,7 +22,10 @@ scripts/ensure-packages.sh \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
   at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston \
   g++-mingw-w64-x86-64-posix wine wine64 googletest nsis fonts-wine libmpfr-dev \
-  emscripten nodejs npm chromium
+  emscripten nodejs chromium
+# npm comes with some builds of nodejs (NodeSource's) and is a package of its
+# own in Debian's.
+command -v npm >/dev/null || scripts/ensure-packages.sh npm
 
 # The clock: step NAME starts a step and ends the one before; the table of
 # steps is printed when the script ends, however it ends.
