@@ -11,7 +11,7 @@ class FocusRecord;
 class Pacing;
 
 // The toolkit's side of the application. Each implementation of the layer
-// defines it in its own folder.
+// defines it in its own folder; common/Toolkit.h says what it owes.
 class NativeApplication;
 
 // The application object: owns the forms, runs the event loop and reports
@@ -61,13 +61,14 @@ public:
     void FormDestroyed(const TForm& form);
 
 private:
+    friend struct Toolkit;
     String title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     int exitCode_ = 0;
     std::unique_ptr<FocusRecord> focusedWindow_;
     std::unique_ptr<Pacing> pacing_;
-    std::unique_ptr<NativeApplication> native_;
+    NativeApplication* native_ = nullptr;  // made and deleted by the toolkit
 };
 
 extern TApplication* Application;

@@ -71,11 +71,9 @@ protected:
     NativeControl* native_;
 
 private:
-    // The toolkit's side of placing, showing and lettering the control.
-    void NativeSetParent();
-    void NativeSetBounds(int left, int top, int width, int height);
-    void NativeSetVisible();
-    void ApplyFont();
+    // The toolkit's side of placing, showing and lettering the control is
+    // in common/Toolkit.h.
+    friend struct Toolkit;
     void NotifySiblings();
 
     TWinControl* parent_ = nullptr;

@@ -55,13 +55,13 @@ protected:
 
 private:
     friend class NativeForm;
+    friend struct Toolkit;
 
     // Right and bottom edge of the visible controls.
     TPoint ControlExtent() const;
     // The controls that take the focus, in the order Tab walks them.
     std::vector<TWinControl*> TabChain() const;
     void UpdateTabChain();
-    void NativeHide();
     // The window gained the keyboard focus.
     void Activated();
 

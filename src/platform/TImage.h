@@ -22,12 +22,9 @@ public:
     void SetAccessibleText(std::u16string_view name, std::u16string_view description);
 
 private:
+    friend struct Toolkit;
     void CanvasDrawing() override;
     void CanvasChanged(const TRect& rect) override;
-    // The toolkit's side: the bitmap now exists and is to be shown; a part
-    // of it changed.
-    void ShowBitmap();
-    void ShowChange(const TRect& rect);
 
     std::unique_ptr<TBitmap> bitmap_;
     std::unique_ptr<TCanvas> canvas_;

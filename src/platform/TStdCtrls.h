@@ -32,13 +32,10 @@ public:
     void SetFocusControl(TWinControl* control);
 
 private:
+    friend struct Toolkit;
     void SiblingsChanged() override { AdjustSize(); }
     // Its text changed: it sizes itself again.
     void TextChanged();
-    // The toolkit's side: the size the text takes on one line in the
-    // label's font; the label made that size.
-    TPoint TextExtent() const;
-    void NativeResize(const TPoint& size);
 
     bool adjusting_ = false;
     bool captioned_ = false;
@@ -69,6 +66,7 @@ class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* owner);
     void SetCaption(std::u16string_view caption);
+    // Runs OnClick through Application->Call.
     void Click();
     TNotifyEvent OnClick;
 };

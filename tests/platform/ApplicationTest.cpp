@@ -13,54 +13,7 @@
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/TApplication.h"
-#include "qt/QtString.h"
 #include "rtl/SysUtils.h"
-
-TEST(ApplicationTitle, DerivedFromTheExecutableName)
-{
-    struct Row {
-        std::u16string_view path;
-        std::u16string_view title;
-    };
-    const Row rows[] = {
-        {u"C:\\DEMO\\CURVE.EXE", u"Curve"},
-        {u"curve.exe", u"curve"},
-        {u"Curve.Demo.exe", u"Curve"},
-        {u"/usr/bin/lemniskata", u"lemniskata"},  // the first character keeps its case
-        {u"/opt/LEMNISKATA", u"Lemniskata"},
-        {u"/home/x.y/bin/Plot", u"Plot"},  // only the file name is cut at its first "."
-        {u"C:\\ÚLOHY\\ŘEŠENÍ.EXE", u"Řešení"},  // Czech capitals lower-cased too
-        {u"/opt/ЛЕМНИСКАТА", u"Лемниската"},
-        {u"", u""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(ToQString(row.path).toStdString());
-        EXPECT_EQ(DefaultTitle(row.path), String(row.title));
-    }
-    EXPECT_EQ(Application->Title(), u"lemniskata");
-}
-
-TEST(ErrorBox, FullStopAppendedAfterCharactersAboveIt)
-{
-    struct Row {
-        const char* message;
-        std::u16string_view text;
-    };
-    const Row rows[] = {
-        {"Floating point overflow", u"Floating point overflow."},
-        {"Already stopped.", u"Already stopped."},
-        {"Why?", u"Why?."},  // '?' sorts above '.'
-        {"Really!", u"Really!"},  // '!' sorts below it
-        {"(see above)", u"(see above)"},
-        {"1/2", u"1/2."},  // '2' sorts above '.'
-        {"path/", u"path/."},
-        {"", u""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.message);
-        EXPECT_EQ(ErrorBoxText(row.message), String(row.text));
-    }
-}
 
 // An error escaping a handler is shown in a stop box captioned with the
 // title, and the event loop carries on.

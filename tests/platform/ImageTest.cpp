@@ -1,9 +1,11 @@
-// How the image control paces its repaints: what reaches the screen at once
-// and what waits for the end of a display frame. Every step is observed as a
-// state (a paint event delivered, the frame timer running), never as a time.
+// The image control on Qt: its bitmap on the screen, and how it paces its
+// repaints: what reaches the screen at once and what waits for the end of a
+// display frame. Every step is observed as a state (a paint event
+// delivered, the frame timer running), never as a time.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
@@ -134,4 +136,56 @@ TEST_F(ImageOnForm, ClearingAndHidingDuringAFrameReachTheScreenAtOnce)
         for (const QRect& r : watcher->rects)
             repainted += QRect(w->mapTo(window, r.topLeft()), r.size());
     EXPECT_TRUE((QRegion(area) - repainted).isEmpty());
+}
+
+// Until the image has a bitmap its parent's background shows through; then
+// the bitmap is painted as it is.
+TEST(Image, ShowsParentBackgroundUntilItHasABitmapThenCopiesIt)
+{
+    QWidget parent;
+    parent.setAutoFillBackground(true);
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, QColor(10, 20, 30));
+    parent.setPalette(palette);
+    parent.resize(60, 60);
+    TImage image(nullptr);
+    image.SetBounds(10, 10, 40, 40);
+    QtWidget(image)->setParent(&parent);
+    QtWidget(image)->show();
+
+    EXPECT_EQ(parent.grab().toImage().pixel(30, 30), qRgb(10, 20, 30));
+    TCanvas* canvas = image.Canvas();
+    canvas->MoveTo(0, 20);
+    canvas->LineTo(40, 20);
+    const QImage shown = parent.grab().toImage();
+    EXPECT_EQ(shown.pixel(30, 25), qRgb(255, 255, 255));
+    EXPECT_EQ(shown.pixel(30, 30), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(5, 5), qRgb(10, 20, 30));
+}
+
+TEST(Image, DrawingRepaintsOnlyTheDirtyRectangle)
+{
+    QWidget parent;
+    parent.resize(600, 600);
+    TImage image(nullptr);
+    image.SetBounds(0, 0, 545, 577);
+    QtWidget(image)->setParent(&parent);
+    parent.show();
+    TCanvas* canvas = image.Canvas();
+    QApplication::processEvents();
+
+    PaintSpy spy;
+    QtWidget(image)->installEventFilter(&spy);
+    canvas->Pen.Width = 2;
+    canvas->MoveTo(100, 100);
+    canvas->LineTo(105, 103);
+    canvas->MoveTo(300, 300);
+    canvas->LineTo(300, 300);  // zero length: nothing to repaint
+    WaitUntil([&] { return !spy.rects.empty(); }, 10000);
+    ASSERT_FALSE(spy.rects.empty());
+    QRect all;
+    for (const QRect& r : spy.rects)
+        all |= r;
+    EXPECT_TRUE(QRect(99, 99, 7, 6).contains(all))
+        << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
 }

@@ -22,6 +22,8 @@
 #include "platform/TStdCtrls.h"
 #include "platform/TTimer.h"
 #include "rtl/SysUtils.h"
+#include "win32/MessageLoop.h"
+#include "win32/ModalBox.h"
 #include "win32/Native.h"
 #include "win32/SystemTimer.h"
 
@@ -244,7 +246,7 @@ TEST_P(Timer, AStreamOfMessagesHoldsNoTickBack)
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     MSG msg;
     while (counter.ticks < 20 && Clock::now() < deadline)
-        ASSERT_TRUE(PumpMessage(msg));
+        ASSERT_TRUE(PumpMessage(msg, PreTranslateKey));
     EXPECT_GE(counter.ticks, 20);
     EXPECT_GT(handled, 20);  // the stream did flow meanwhile
     DestroyWindow(stream);

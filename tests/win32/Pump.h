@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 
+#include "win32/ModalBox.h"
 #include "win32/Native.h"
 #include "win32/SystemTimer.h"
 

@@ -1,7 +1,10 @@
 // The parts of the application object that are the same on every toolkit.
 #include <cstdint>
+#include <cstdio>
 
 #include "common/FocusRecord.h"
+#include "common/Pacing.h"
+#include "common/Toolkit.h"
 #include "platform/TApplication.h"
 #include "rtl/SysUtils.h"
 
@@ -68,6 +71,57 @@ String FromUtf8(std::string_view text)
 
 TApplication* Application = nullptr;
 
+TApplication::TApplication(std::u16string_view exePath)
+    : TComponent(nullptr),
+      title_(DefaultTitle(exePath)),
+      focusedWindow_(std::make_unique<FocusRecord>()),
+      pacing_(std::make_unique<Pacing>())
+{
+    Application = this;
+    Toolkit::StartApplication(*this);
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+    Toolkit::EndApplication(*this);
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Run()
+{
+    terminated_ = false;
+    exitCode_ = 0;
+    if (mainForm_)
+        mainForm_->Show();
+    // A lost main window has set the exit code before the loop ended.
+    const int loopExitCode = Toolkit::RunLoop(*this);
+    if (exitCode_ == 0)
+        exitCode_ = loopExitCode;
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    Toolkit::PostQuit();
+}
+
+void TApplication::MainWindowLost()
+{
+    if (terminated_ && exitCode_ != 0)
+        return;
+    Toolkit::WriteErrorLine(title_ + u": the main window was destroyed by another program");
+    terminated_ = true;
+    exitCode_ = 1;
+    Toolkit::QuitNow(1);
+}
+
+void TApplication::HandleException(const std::exception& error)
+{
+    Toolkit::ShowErrorBox(title_, ErrorBoxText(error.what()));
+}
+
 String DefaultTitle(std::u16string_view exePath)
 {
     const auto slash = exePath.find_last_of(u"/\\");
@@ -84,6 +138,32 @@ String ErrorBoxText(std::string_view message)
     String text = FromUtf8(message);
     if (!text.empty() && text.back() > u'.')
         text += u'.';
+    return text;
+}
+
+String ApplicationErrorText(const std::exception& error, std::u16string_view module, const void* address)
+{
+    const auto* known = dynamic_cast<const Exception*>(&error);
+    const std::string_view className = known ? known->ClassName() : "Exception";
+    // Unlike the error box's, this message ends with a full stop whatever
+    // its last character.
+    String message = FromUtf8(error.what());
+    if (message.empty() || message.back() != u'.')
+        message += u'.';
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%016llX",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
+    const std::u16string_view lineBreak = Toolkit::LineBreak();
+    String text = u"Exception ";
+    text.append(className.begin(), className.end());
+    text += u" in module ";
+    text += module;
+    text += u" at ";
+    text.append(digits, digits + std::char_traits<char>::length(digits));
+    text += u".";
+    text += lineBreak;
+    text += message;
+    text += lineBreak;
     return text;
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "common/Toolkit.h"
+
 namespace {
 
 // length × numerator ÷ denominator, rounded half away from zero.
@@ -29,7 +31,7 @@ void TControl::SetParent(TWinControl* parent)
         parent_->controls_.push_back(this);
     if (!native_)
         return;
-    NativeSetParent();
+    Toolkit::SetParent(*this);
     NotifySiblings();
     SiblingsChanged();
     if (parent_)
@@ -42,7 +44,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
     // pixels per inch still meet.
     designBounds_ = {left, top, width, height};
     const int l = Scaled(left), t = Scaled(top);
-    NativeSetBounds(l, t, Scaled(left + width) - l, Scaled(top + height) - t);
+    Toolkit::SetBounds(*this, l, t, Scaled(left + width) - l, Scaled(top + height) - t);
     NotifySiblings();
     Changed();
 }
@@ -52,10 +54,10 @@ void TControl::Rescale()
     if (designBounds_) {
         const auto [left, top, width, height] = *designBounds_;
         const int l = Scaled(left), t = Scaled(top);
-        NativeSetBounds(l, t, Scaled(left + width) - l, Scaled(top + height) - t);
+        Toolkit::SetBounds(*this, l, t, Scaled(left + width) - l, Scaled(top + height) - t);
     }
     if (native_)
-        ApplyFont();
+        Toolkit::ApplyFont(*this);
     if (auto* container = dynamic_cast<TWinControl*>(this))
         for (TControl* child : std::vector<TControl*>(container->Controls()))
             child->Rescale();
@@ -87,7 +89,7 @@ void TControl::SetVisible(bool visible)
         return;
     visible_ = visible;
     if (parent_)
-        NativeSetVisible();
+        Toolkit::SetVisible(*this);
     Changed();
 }
 
@@ -96,7 +98,7 @@ void TControl::SetFontHeight(int height)
     if (height == fontHeight_)
         return;
     fontHeight_ = height;
-    ApplyFont();
+    Toolkit::ApplyFont(*this);
 }
 
 void TControl::SetFontStretch(int stretch)
@@ -104,7 +106,7 @@ void TControl::SetFontStretch(int stretch)
     if (stretch == fontStretch_)
         return;
     fontStretch_ = stretch;
-    ApplyFont();
+    Toolkit::ApplyFont(*this);
 }
 
 TWinControl::~TWinControl()

@@ -5,7 +5,17 @@
 #include <algorithm>
 
 #include "common/FocusRecord.h"
+#include "common/Toolkit.h"
 #include "platform/TApplication.h"
+
+TForm::~TForm()
+{
+    Toolkit::ReleaseForm(*this);
+    // The controls' windows live inside the form's: destroy them first.
+    DestroyComponents();
+    if (Application)
+        Application->FormDestroyed(*this);
+}
 
 void TForm::Close()
 {
@@ -14,7 +24,7 @@ void TForm::Close()
     if (Application && Application->MainForm() == this)
         Application->Terminate();
     else
-        NativeHide();
+        Toolkit::HideForm(*this);
 }
 
 bool TForm::CloseQuery()

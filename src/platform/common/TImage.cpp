@@ -1,6 +1,7 @@
 #include "platform/TImage.h"
 
 #include "common/Pacing.h"
+#include "common/Toolkit.h"
 #include "platform/TApplication.h"
 
 TCanvas* TImage::Canvas()
@@ -8,7 +9,7 @@ TCanvas* TImage::Canvas()
     if (!canvas_) {
         bitmap_ = std::make_unique<TBitmap>(Width(), Height(), 0xFFFFFFFFu);
         canvas_ = std::make_unique<TCanvas>(*bitmap_, static_cast<TCanvasObserver*>(this));
-        ShowBitmap();
+        Toolkit::ShowBitmap(*this);
     }
     return canvas_.get();
 }
@@ -20,4 +21,4 @@ void TImage::CanvasDrawing()
         Application->DrawingPacing().NoteDrawing();
 }
 
-void TImage::CanvasChanged(const TRect& rect) { ShowChange(rect); }
+void TImage::CanvasChanged(const TRect& rect) { Toolkit::ShowChange(*this, rect); }

@@ -1,16 +1,20 @@
-// What a label does the same way on every toolkit: it sizes itself to its
-// text, condensed where its room is too narrow.
+// What the standard controls do the same way on every toolkit: a label sizes
+// itself to its text, condensed where its room is too narrow; a button runs
+// its handler through the guard.
 #include "platform/TStdCtrls.h"
 
 #include <algorithm>
 #include <climits>
+
+#include "common/Toolkit.h"
+#include "platform/TApplication.h"
 
 int TLabel::RoomRight() const
 {
     int right = INT_MAX;
     if (!Parent())
         return right;
-    const int top = Top(), bottom = Top() + TextExtent().Y;
+    const int top = Top(), bottom = Top() + Toolkit::TextExtent(*this).Y;
     for (const TControl* c : Parent()->Controls())
         if (c != this && c->Left() > Left() && c->Top() < bottom && top < c->Top() + c->Height())
             right = std::min(right, c->Left());
@@ -28,23 +32,23 @@ void TLabel::AdjustSize()
         return;
     const int right = RoomRight();
     const int room = right == INT_MAX ? INT_MAX : right - Left();
-    if (sizedFor_ == room && TextExtent() == TPoint{Width(), Height()})
+    if (sizedFor_ == room && Toolkit::TextExtent(*this) == TPoint{Width(), Height()})
         return;
     adjusting_ = true;
     SetFontStretch(0);
-    if (TextExtent().X > room) {
+    if (Toolkit::TextExtent(*this).X > room) {
         // The width does not always fall evenly with the stretch (a face may
         // have condensed styles of its own, or come in fixed sizes), so each
         // step is measured.
         for (int stretch = 99; stretch >= NarrowestStretch; --stretch) {
             SetFontStretch(stretch);
-            if (TextExtent().X <= room)
+            if (Toolkit::TextExtent(*this).X <= room)
                 break;
         }
     }
-    const TPoint size = TextExtent();
+    const TPoint size = Toolkit::TextExtent(*this);
     if (size != TPoint{Width(), Height()}) {
-        NativeResize(size);
+        Toolkit::ResizeLabel(*this, size);
         Changed();
     }
     sizedFor_ = room;
@@ -62,4 +66,10 @@ void TLabel::TextChanged()
     captioned_ = true;
     sizedFor_.reset();
     AdjustSize();
+}
+
+void TButton::Click()
+{
+    if (OnClick)
+        Application->Call([this] { OnClick(this); });
 }

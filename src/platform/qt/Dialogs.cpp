@@ -2,13 +2,14 @@
 
 #include <QPushButton>
 
+#include "common/Toolkit.h"
 #include "platform/TApplication.h"
 #include "qt/ModalBox.h"
 #include "qt/QtString.h"
 
-void ShowMessage(std::u16string_view message)
+void Toolkit::ShowMessageBox(const String& title, std::u16string_view message)
 {
-    ModalBox box(QMessageBox::NoIcon, ToQString(Application->Title()), ToQString(message), QMessageBox::Ok);
+    ModalBox box(QMessageBox::NoIcon, ToQString(title), ToQString(message), QMessageBox::Ok);
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     box.setDefaultButton(static_cast<QPushButton*>(ok));
     box.setEscapeButton(ok);

@@ -29,10 +29,6 @@ public:
     explicit NativeForm(TForm& form);
     ~NativeForm() override;
 
-    // What the window hears of the window system.
-    static void Activated(TForm& form);
-    static void CloseRequested(TForm& form);
-
     QScrollArea* scroll = nullptr;
     std::unique_ptr<OutsideDestruction> outsideDestruction;
 };

@@ -18,6 +18,7 @@
 
 #include "common/FocusRecord.h"
 #include "common/Pacing.h"
+#include "common/Toolkit.h"
 #include "qt/ModalBox.h"
 #include "qt/Native.h"
 #include "qt/QtString.h"
@@ -49,15 +50,11 @@ private:
 
 }  // namespace
 
-TApplication::TApplication(std::u16string_view exePath)
-    : TComponent(nullptr),
-      title_(DefaultTitle(exePath)),
-      focusedWindow_(std::make_unique<FocusRecord>()),
-      pacing_(std::make_unique<Pacing>()),
-      native_(std::make_unique<NativeApplication>())
+void Toolkit::StartApplication(TApplication& app)
 {
-    Application = this;
-    QApplication::setApplicationName(ToQString(title_));
+    app.native_ = new NativeApplication;
+    NativeApplication& native = *app.native_;
+    QApplication::setApplicationName(ToQString(app.title_));
     QGuiApplication::setDesktopFileName(QStringLiteral("lemniskata"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The window has a font of its own (WindowFont); the message boxes take
@@ -68,66 +65,52 @@ TApplication::TApplication(std::u16string_view exePath)
     QApplication::setFont(font);
     // Without any font Qt draws every character as a box, and says nothing.
     if (QFontDatabase::families().isEmpty() || !QFontMetrics(WindowFont(11)).inFont(QLatin1Char('a'))) {
-        std::fprintf(stderr, "%s: no usable font is installed: every text will show as empty boxes\n",
-                     ToQString(title_).toLocal8Bit().constData());
-        std::fflush(stderr);
+        WriteErrorLine(app.title_ + u": no usable font is installed: every text will show as empty boxes");
     }
 
     // Log-off or shut-down: the same question as any other close, and a
     // desktop that restores sessions does not start the program again.
-    native_->session = std::make_unique<QObject>();
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, native_->session.get(),
-                     [this](QSessionManager& manager) {
-                         manager.setRestartHint(QSessionManager::RestartNever);
-                         if (manager.allowsInteraction() && !QueryEndSession())
-                             manager.cancel();
-                     });
-    QObject::connect(qApp, &QGuiApplication::saveStateRequest, native_->session.get(),
+    native.session = std::make_unique<QObject>();
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, native.session.get(), [&app](QSessionManager& manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
+        if (manager.allowsInteraction() && !app.QueryEndSession())
+            manager.cancel();
+    });
+    QObject::connect(qApp, &QGuiApplication::saveStateRequest, native.session.get(),
                      [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
-    native_->sessionEnd = std::make_unique<SessionEnd>(*this);
-    qApp->installEventFilter(native_->sessionEnd.get());
+    native.sessionEnd = std::make_unique<SessionEnd>(app);
+    qApp->installEventFilter(native.sessionEnd.get());
 }
 
-TApplication::~TApplication()
+void Toolkit::EndApplication(TApplication& app)
 {
-    DestroyComponents();
-    if (Application == this)
-        Application = nullptr;
+    delete app.native_;
+    app.native_ = nullptr;
 }
 
-void TApplication::Run()
-{
-    terminated_ = false;
-    exitCode_ = 0;
-    if (mainForm_)
-        mainForm_->Show();
-    exitCode_ = QApplication::exec();
-}
+int Toolkit::RunLoop(TApplication& /*app*/) { return QApplication::exec(); }
 
-void TApplication::Terminate()
+// Posted, so the handler that asked finishes first; then the loop ends.
+void Toolkit::PostQuit()
 {
-    // Posted, so the handler that asked finishes first; then the loop ends.
-    terminated_ = true;
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
-void TApplication::MainWindowLost()
+void Toolkit::QuitNow(int exitCode) { QCoreApplication::exit(exitCode); }
+
+void Toolkit::WriteErrorLine(std::u16string_view line)
 {
-    if (terminated_ && exitCode_ != 0)
-        return;
-    std::fprintf(stderr, "%s: the main window was destroyed by another program\n",
-                 ToQString(title_).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", ToQString(line).toLocal8Bit().constData());
     std::fflush(stderr);
-    terminated_ = true;
-    exitCode_ = 1;
-    QCoreApplication::exit(1);
 }
+
+std::u16string_view Toolkit::LineBreak() { return u"\n"; }
 
 bool TApplication::QueryEndSession() { return !mainForm_ || mainForm_->CloseQuery(); }
 
-void TApplication::HandleException(const std::exception& error)
+void Toolkit::ShowErrorBox(const String& title, const String& text)
 {
-    ModalBox box(QMessageBox::Critical, ToQString(title_), ToQString(ErrorBoxText(error.what())), QMessageBox::Ok);
+    ModalBox box(QMessageBox::Critical, ToQString(title), ToQString(text), QMessageBox::Ok);
     box.Run();
 }
 
@@ -135,15 +118,7 @@ namespace {
 
 void ShowApplicationError(const std::exception& error, const QString& module)
 {
-    const auto* known = dynamic_cast<const Exception*>(&error);
-    const QString className = QString::fromLatin1(known ? known->ClassName() : "Exception");
-    QString message = QString::fromUtf8(error.what());
-    if (!message.endsWith(QLatin1Char('.')))
-        message += QLatin1Char('.');
-    const QString text = QStringLiteral("Exception %1 in module %2 at %3.\n%4\n")
-                             .arg(className, module)
-                             .arg(quintptr(__builtin_return_address(0)), 16, 16, QLatin1Char('0'))
-                             .arg(message);
+    const QString text = ToQString(ApplicationErrorText(error, FromQString(module), __builtin_return_address(0)));
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(ButtonText(QMessageBox::Ok));
     box.exec();

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "common/Toolkit.h"
 #include "qt/Native.h"
 #include "qt/Typeface.h"
 
@@ -14,18 +15,19 @@ TControl::~TControl()
     delete native_;
 }
 
-void TControl::NativeSetParent()
+void Toolkit::SetParent(TControl& control)
 {
-    native_->widget->setParent(parent_ ? parent_->Native()->client : nullptr);
-    native_->widget->setVisible(visible_ && parent_);
+    QWidget* widget = control.native_->widget;
+    widget->setParent(control.parent_ ? control.parent_->Native()->client : nullptr);
+    widget->setVisible(control.visible_ && control.parent_);
 }
 
-void TControl::NativeSetBounds(int left, int top, int width, int height)
+void Toolkit::SetBounds(TControl& control, int left, int top, int width, int height)
 {
-    native_->widget->setGeometry(left, top, width, height);
+    control.native_->widget->setGeometry(left, top, width, height);
 }
 
-void TControl::NativeSetVisible() { native_->widget->setVisible(visible_); }
+void Toolkit::SetVisible(TControl& control) { control.native_->widget->setVisible(control.visible_); }
 
 int TControl::Left() const { return native_->widget->x(); }
 int TControl::Top() const { return native_->widget->y(); }
@@ -34,20 +36,22 @@ int TControl::Height() const { return native_->widget->height(); }
 
 void TControl::Refresh() { native_->widget->repaint(); }
 
-void TControl::ApplyFont()
+// Qt hands the font down to the children, and a label hears of its new font
+// in its change event.
+void Toolkit::ApplyFont(TControl& control)
 {
     // A window's font is wholly its own. A control sets only its height and
     // stretch; the rest, the face above all, comes from its parent, as does
     // the whole font of a control that sets none of its own.
-    const int pixels = Scaled(std::abs(fontHeight_));
+    const int pixels = control.Scaled(std::abs(control.fontHeight_));
     QFont font;
-    if (OwnsTypeface())
+    if (control.OwnsTypeface())
         font = WindowFont(pixels);
     else if (pixels > 0)
         font.setPixelSize(pixels);
-    if (fontStretch_ > 0)
-        font.setStretch(fontStretch_);
-    native_->widget->setFont(font);
+    if (control.fontStretch_ > 0)
+        font.setStretch(control.fontStretch_);
+    control.native_->widget->setFont(font);
 }
 
 void TControl::SetFontColor(TColor color)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/FocusRecord.h"
+#include "common/Toolkit.h"
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "qt/Native.h"
@@ -91,7 +92,7 @@ protected:
         // While one of our modal boxes is up the window cannot really take
         // the focus: an activation then is a late echo of an earlier request.
         if (event->type() == QEvent::WindowActivate && !QApplication::activeModalWidget())
-            NativeForm::Activated(form_);
+            Toolkit::FocusArrived(form_);
         // By its first activation the window manager has put its frame
         // around the window, which may differ from the one allowed for.
         if (event->type() == QEvent::WindowActivate && asked_) {
@@ -106,7 +107,7 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
-        NativeForm::CloseRequested(form_);
+        Toolkit::CloseRequested(form_);
     }
 
 private:
@@ -173,14 +174,10 @@ NativeForm::NativeForm(TForm& form) : NativeControl(new FormWindow(form))
     client->resize(0, 0);
     scroll->setWidget(client);
     layout->addWidget(scroll);
-    outsideDestruction = std::make_unique<OutsideDestruction>(*widget, [&form] { form.DestroyedFromOutside(); });
+    outsideDestruction = std::make_unique<OutsideDestruction>(*widget, [&form] { Toolkit::WindowDestroyed(form); });
 }
 
 NativeForm::~NativeForm() = default;
-
-void NativeForm::Activated(TForm& form) { form.Activated(); }
-
-void NativeForm::CloseRequested(TForm& form) { form.Close(); }
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
 {
@@ -201,14 +198,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
         window->setWindowIconText(ToQString(Application->Title()));
 }
 
-TForm::~TForm()
-{
-    Window().outsideDestruction.reset();
-    // The controls' widgets live inside the window: destroy them first.
-    DestroyComponents();
-    if (Application)
-        Application->FormDestroyed(*this);
-}
+void Toolkit::ReleaseForm(TForm& form) { form.Window().outsideDestruction.reset(); }
 
 NativeForm& TForm::Window() const { return static_cast<NativeForm&>(*native_); }
 
@@ -241,7 +231,7 @@ void TForm::Show()
     native_->widget->activateWindow();
 }
 
-void TForm::NativeHide() { native_->widget->hide(); }
+void Toolkit::HideForm(TForm& form) { form.native_->widget->hide(); }
 
 void TForm::ChildrenChanged()
 {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "common/Toolkit.h"
 #include "qt/Native.h"
 #include "qt/QtAccess.h"
 
@@ -116,17 +117,17 @@ void TImage::Refresh()
     TControl::Refresh();
 }
 
-void TImage::ShowBitmap()
+void Toolkit::ShowBitmap(TImage& image)
 {
-    auto& view = native_->View<ImageWidget>();
-    view.bitmap = QtImage(*bitmap_);
+    auto& view = image.native_->View<ImageWidget>();
+    view.bitmap = QtImage(*image.bitmap_);
     view.setAttribute(Qt::WA_OpaquePaintEvent);
     view.update();
 }
 
-void TImage::ShowChange(const TRect& r)
+void Toolkit::ShowChange(TImage& image, const TRect& r)
 {
-    native_->View<ImageWidget>().Changed(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+    image.native_->View<ImageWidget>().Changed(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
 }
 
 void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)

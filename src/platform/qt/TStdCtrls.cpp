@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "common/Toolkit.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "qt/LineEdit.h"
@@ -53,7 +54,7 @@ protected:
         if (!owner)
             return;
         if (event->type() == QEvent::FontChange)
-            owner->FontChanged();
+            Toolkit::LabelFontChanged(*owner);
         if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
             event->type() == QEvent::ThemeChange)
             owner->KeepFontColor();
@@ -78,13 +79,13 @@ void TLabel::SetCaption(std::u16string_view caption)
     TextChanged();
 }
 
-TPoint TLabel::TextExtent() const
+TPoint Toolkit::TextExtent(const TLabel& label)
 {
-    const QSize size = native_->widget->sizeHint();
+    const QSize size = label.native_->widget->sizeHint();
     return {size.width(), size.height()};
 }
 
-void TLabel::NativeResize(const TPoint& size) { native_->widget->resize(size.X, size.Y); }
+void Toolkit::ResizeLabel(TLabel& label, const TPoint& size) { label.native_->widget->resize(size.X, size.Y); }
 
 void TLabel::SetFocusControl(TWinControl* control)
 {
@@ -158,13 +159,7 @@ void TEdit::SetText(std::u16string_view text)
 
 TButton::TButton(TComponent* owner) : TWinControl(owner, new NativeControl(new PushButton))
 {
-    QObject::connect(&native_->View<QPushButton>(), &QPushButton::clicked, [this] { Click(); });
+    QObject::connect(&native_->View<QPushButton>(), &QPushButton::clicked, [this] { Toolkit::Clicked(*this); });
 }
 
 void TButton::SetCaption(std::u16string_view caption) { native_->View<QPushButton>().setText(ToQString(caption)); }
-
-void TButton::Click()
-{
-    if (OnClick)
-        Application->Call([this] { OnClick(this); });
-}

@@ -1,11 +1,12 @@
 #include "platform/Dialogs.h"
 
+#include "common/Toolkit.h"
 #include "platform/TApplication.h"
 #include "web/ModalBox.h"
 
-void ShowMessage(std::u16string_view message)
+void Toolkit::ShowMessageBox(const String& title, std::u16string_view text)
 {
-    RunBox(BoxIcon::None, Application ? std::u16string_view(Application->Title()) : u"", message, BoxOk, BoxOk);
+    RunBox(BoxIcon::None, title, text, BoxOk, BoxOk);
 }
 
 int MessageDlg(std::u16string_view message, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/)

@@ -24,6 +24,8 @@ std::unordered_map<int, std::function<void()>>& Listeners()
 }
 
 int ticksSinceWait = 0;
+bool quitting = false;
+int quitCode = 0;
 
 }  // namespace
 
@@ -36,6 +38,22 @@ double Now() { return lk_now(); }
 void Listen(int id, std::function<void()> handler) { Listeners()[id] = std::move(handler); }
 
 void Forget(int id) { Listeners().erase(id); }
+
+int Run()
+{
+    while (!quitting)
+        RunOnce();
+    quitting = false;
+    return quitCode;
+}
+
+void Quit(int exitCode)
+{
+    quitting = true;
+    quitCode = exitCode;
+}
+
+bool Quitting() { return quitting; }
 
 void RunOnce()
 {

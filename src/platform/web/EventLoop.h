@@ -29,4 +29,11 @@ void Forget(int id);
 // then the timers that are due.
 void RunOnce();
 
+// Runs the loop until Quit; the exit code Quit gave.
+int Run();
+// Ends the loop, and every box's loop inside it, once control returns to
+// them.
+void Quit(int exitCode);
+bool Quitting();
+
 }  // namespace EventLoop

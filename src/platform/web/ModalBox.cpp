@@ -13,7 +13,7 @@ int RunBox(BoxIcon icon, std::u16string_view caption, std::u16string_view text, 
         lk_box_open(int(icon), caption.data(), int(caption.size()), text.data(), int(text.size()), buttons, escape);
     int answer = 0;
     // A program that ends (its main window lost) ends every box with it.
-    while ((answer = lk_box_result(id)) == 0 && !(Application && Application->Terminated()))
+    while ((answer = lk_box_result(id)) == 0 && !EventLoop::Quitting())
         EventLoop::RunOnce();
     scope.Restore();
     lk_box_close(id);

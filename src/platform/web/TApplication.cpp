@@ -1,46 +1,58 @@
 #include "platform/TApplication.h"
 
+#include <cstdio>
 #include <string>
 
-#include "rtl/SysUtils.h"
+#include "common/Toolkit.h"
+#include "web/EventLoop.h"
 #include "web/ModalBox.h"
+#include "web/Native.h"
 #include "web/Page.h"
 
-void TApplication::HandleException(const std::exception& error)
+void Toolkit::StartApplication(TApplication& app)
 {
-    RunBox(BoxIcon::Stop, title_, ErrorBoxText(error.what()), BoxOk, BoxOk);
+    lk_start();
+    app.native_ = new NativeApplication;
 }
 
-namespace {
-
-String Widen(std::string_view text)
+void Toolkit::EndApplication(TApplication& app)
 {
-    String out;
-    for (const char c : text)
-        out += char16_t(static_cast<unsigned char>(c));
-    return out;
+    delete app.native_;
+    app.native_ = nullptr;
 }
 
-// The box of an error that ended the program before its window was up.
-void ShowApplicationError(const std::exception& error)
+int Toolkit::RunLoop(TApplication& /*app*/) { return EventLoop::Run(); }
+
+// The handler that asked finishes first; then the loop ends.
+void Toolkit::PostQuit() { EventLoop::Quit(0); }
+
+void Toolkit::QuitNow(int exitCode) { EventLoop::Quit(exitCode); }
+
+// The page's console, as an error.
+void Toolkit::WriteErrorLine(std::u16string_view line)
 {
-    const auto* known = dynamic_cast<const Exception*>(&error);
-    String message = ErrorBoxText(error.what());
-    if (message.empty() || message.back() != u'.')
-        message += u'.';
-    const String text = u"Exception " + Widen(known ? known->ClassName() : "Exception") +
-        u" in module lemniskata.wasm at 00000000.\n" + message + u"\n";
-    RunBox(BoxIcon::Stop, u"Application Error", text, BoxOk, BoxOk);
+    std::string text;
+    for (const char16_t c : line)
+        text += c < 0x80 ? char(c) : '?';
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
 }
 
-}  // namespace
+std::u16string_view Toolkit::LineBreak() { return u"\n"; }
+
+void Toolkit::ShowErrorBox(const String& title, const String& text)
+{
+    RunBox(BoxIcon::Stop, title, text, BoxOk, BoxOk);
+}
+
+// A browser has no log-off query: the question is the main window's alone.
+bool TApplication::QueryEndSession() { return !mainForm_ || mainForm_->CloseQuery(); }
 
 // The page is the program's one window, with nothing to set up for numbers:
 // the core's arithmetic is its own. The program file is lemniskata.js, which
 // gives the title; the page says when the program has ended.
 int RunApplication(int /*argc*/, char* /*argv*/[], const std::function<void()>& body)
 {
-    lk_start();
     int exitCode = 0;
     {
         TApplication app(u"lemniskata.js");
@@ -48,7 +60,8 @@ int RunApplication(int /*argc*/, char* /*argv*/[], const std::function<void()>& 
             body();
             exitCode = app.ExitCode();
         } catch (const std::exception& error) {
-            ShowApplicationError(error);
+            RunBox(BoxIcon::Stop, u"Application Error", ApplicationErrorText(error, u"lemniskata.wasm", nullptr), BoxOk,
+                   BoxOk);
             exitCode = 1;
         }
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/Toolkit.h"
 #include "platform/TStdCtrls.h"
 #include "web/EventLoop.h"
 #include "web/Native.h"
@@ -22,22 +23,26 @@ TControl::~TControl()
     delete native_;
 }
 
-void TControl::NativeSetParent()
+void Toolkit::SetParent(TControl& control)
 {
-    lk_set_parent(native_->id, parent_ ? parent_->Native()->id : 0);
-    lk_set_visible(native_->id, visible_ && parent_);
+    const int id = control.native_->id;
+    lk_set_parent(id, control.parent_ ? control.parent_->Native()->id : 0);
+    lk_set_visible(id, control.visible_ && control.parent_);
+    // The element now takes what it does not set itself from its new parent.
+    ApplyFont(control);
 }
 
-void TControl::NativeSetBounds(int left, int top, int width, int height)
+void Toolkit::SetBounds(TControl& control, int left, int top, int width, int height)
 {
-    native_->left = left;
-    native_->top = top;
-    native_->width = width;
-    native_->height = height;
-    lk_set_bounds(native_->id, left, top, width, height);
+    NativeControl& native = *control.native_;
+    native.left = left;
+    native.top = top;
+    native.width = width;
+    native.height = height;
+    lk_set_bounds(native.id, left, top, width, height);
 }
 
-void TControl::NativeSetVisible() { lk_set_visible(native_->id, visible_); }
+void Toolkit::SetVisible(TControl& control) { lk_set_visible(control.native_->id, control.visible_); }
 
 int TControl::Left() const { return native_->left; }
 int TControl::Top() const { return native_->top; }
@@ -54,7 +59,7 @@ namespace {
 void FontReached(TControl& control)
 {
     if (auto* label = dynamic_cast<TLabel*>(&control))
-        label->FontChanged();
+        Toolkit::LabelFontChanged(*label);
     if (const auto* container = dynamic_cast<const TWinControl*>(&control))
         for (TControl* child : std::vector<TControl*>(container->Controls()))
             FontReached(*child);
@@ -64,10 +69,10 @@ void FontReached(TControl& control)
 
 // The face is the page's (its style sheet names it for the window); a
 // control sets only its height and stretch, or takes its parent's.
-void TControl::ApplyFont()
+void Toolkit::ApplyFont(TControl& control)
 {
-    lk_set_font(native_->id, Scaled(std::abs(fontHeight_)), fontStretch_);
-    FontReached(*this);
+    lk_set_font(control.native_->id, control.Scaled(std::abs(control.fontHeight_)), control.fontStretch_);
+    FontReached(control);
 }
 
 void TControl::SetFontColor(TColor color)

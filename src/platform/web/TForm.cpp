@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/Toolkit.h"
 #include "platform/TApplication.h"
 #include "web/EventLoop.h"
 #include "web/Native.h"
@@ -9,7 +10,7 @@
 
 NativeForm::NativeForm() : NativeControl(page::Form, false) {}
 
-void NativeForm::Activated(TForm& form) { form.Activated(); }
+void NativeForm::Activated(TForm& form) { Toolkit::FocusArrived(form); }
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
 {
@@ -45,7 +46,10 @@ void TForm::SetIcon(const char* const* /*xpm*/) {}
 
 void TForm::Show() { lk_show_form(native_->id); }
 
-void TForm::NativeHide() { lk_set_visible(native_->id, 0); }
+void Toolkit::HideForm(TForm& form) { lk_set_visible(form.native_->id, 0); }
+
+// The page tells the form nothing more: no activation from here on.
+void Toolkit::ReleaseForm(TForm& form) { EventLoop::Forget(form.native_->id); }
 
 void TForm::ChildrenChanged()
 {

@@ -1,5 +1,6 @@
 #include "platform/TImage.h"
 
+#include "common/Toolkit.h"
 #include "web/Native.h"
 #include "web/Page.h"
 
@@ -13,9 +14,16 @@ TImage::~TImage() = default;
 
 void TImage::Refresh() { lk_image_refresh(native_->id); }
 
-void TImage::ShowBitmap() { lk_show_bitmap(native_->id, bitmap_->Data(), bitmap_->Width(), bitmap_->Height()); }
+void Toolkit::ShowBitmap(TImage& image)
+{
+    const TBitmap& bitmap = *image.Bitmap();
+    lk_show_bitmap(image.native_->id, bitmap.Data(), bitmap.Width(), bitmap.Height());
+}
 
-void TImage::ShowChange(const TRect& r) { lk_image_changed(native_->id, r.Left, r.Top, r.Right, r.Bottom); }
+void Toolkit::ShowChange(TImage& image, const TRect& r)
+{
+    lk_image_changed(image.native_->id, r.Left, r.Top, r.Right, r.Bottom);
+}
 
 void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
 {

@@ -1,5 +1,6 @@
 #include "platform/TStdCtrls.h"
 
+#include "common/Toolkit.h"
 #include "web/EventLoop.h"
 #include "web/Native.h"
 #include "web/Page.h"
@@ -15,17 +16,18 @@ void TLabel::SetCaption(std::u16string_view caption)
     TextChanged();
 }
 
-TPoint TLabel::TextExtent() const
+TPoint Toolkit::TextExtent(const TLabel& label)
 {
-    const int packed = lk_measure(native_->id);
+    const int packed = lk_measure(label.native_->id);
     return {packed & 0xFFFF, (packed >> 16) & 0xFFFF};
 }
 
-void TLabel::NativeResize(const TPoint& size)
+void Toolkit::ResizeLabel(TLabel& label, const TPoint& size)
 {
-    native_->width = size.X;
-    native_->height = size.Y;
-    lk_set_bounds(native_->id, native_->left, native_->top, size.X, size.Y);
+    NativeControl& native = *label.native_;
+    native.width = size.X;
+    native.height = size.Y;
+    lk_set_bounds(native.id, native.left, native.top, size.X, size.Y);
 }
 
 void TLabel::SetFocusControl(TWinControl* control)
@@ -54,7 +56,7 @@ void TEdit::SetText(std::u16string_view text)
 
 TButton::TButton(TComponent* owner) : TWinControl(owner, new NativeControl(page::Button, true))
 {
-    EventLoop::Listen(native_->id, [this] { Click(); });
+    EventLoop::Listen(native_->id, [this] { Toolkit::Clicked(*this); });
 }
 
 void TButton::SetCaption(std::u16string_view caption) { page::SetText(native_->id, caption); }

@@ -86,6 +86,7 @@ mergeInto(LibraryManager.library, {
     },
 
     start: function () {
+      if (LK.channel) return;
       LK.channel = new MessageChannel();
       LK.channel.port1.onmessage = function (event) { LK.step(event.data); };
       document.addEventListener('keydown', LK.onKeyDown, true);

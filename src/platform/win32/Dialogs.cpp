@@ -1,11 +1,11 @@
 #include "platform/Dialogs.h"
 
+#include "common/Toolkit.h"
 #include "platform/TApplication.h"
 #include "win32/ModalBox.h"
 
-void ShowMessage(std::u16string_view message)
+void Toolkit::ShowMessageBox(const String& title, std::u16string_view message)
 {
-    const String title = Application ? Application->Title() : String();
     ModalBox box(ModalBox::Icon::None, title, String(message), {{u"OK", 1}}, 1, 1);
     box.Run();
 }

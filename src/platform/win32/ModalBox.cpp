@@ -6,6 +6,7 @@
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "rtl/SysUtils.h"
+#include "win32/MessageLoop.h"
 #include "win32/Native.h"
 
 namespace {
@@ -26,6 +27,23 @@ wchar_t AccessLetter(const String& text)
     if (c >= L'a' && c <= L'z')
         c = wchar_t(c - L'a' + L'A');
     return c;
+}
+
+// The class of the boxes' windows, registered once per process.
+void RegisterBoxClass()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW c{};
+        c.cbSize = sizeof c;
+        c.style = CS_SAVEBITS;
+        c.lpfnWndProc = ModalBox::WindowProc;
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        c.lpszClassName = WindowClass::Box;
+        return RegisterClassExW(&c) != 0;
+    }();
+    (void)registered;
 }
 
 }  // namespace
@@ -80,7 +98,7 @@ int ModalBox::Wait()
 {
     MSG msg{};
     while (!done_ && !quit_) {
-        if (!PumpMessage(msg)) {
+        if (!PumpMessage(msg, ::PreTranslateKey)) {
             // The box's own loop takes the quit request too, and passes it on.
             quit_ = true;
             PostQuitMessage(int(msg.wParam));
@@ -108,11 +126,20 @@ template <class F> F* User32(const char* name)
 
 }  // namespace
 
+bool PreTranslateKey(const MSG& msg)
+{
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)
+        return false;
+    if (ModalBox* box = ModalBox::Of(msg.hwnd))
+        return box->PreTranslateKey(msg);
+    return PreTranslateFormKey(msg);
+}
+
 int ModalBox::Run() { return Run(DefaultOwner()); }
 
 int ModalBox::Run(HWND owner)
 {
-    RegisterWindowClasses();
+    RegisterBoxClass();
     HWND focus = GetFocus();
     Create(owner);
     FocusRecord::Scope record(Application ? &Application->FocusedWindow() : nullptr, window_);

@@ -8,6 +8,11 @@
 
 #include "platform/TComponent.h"
 
+// Keys that the layer handles itself before a message is dispatched: in an
+// open box those of the box, else those of a form (PreTranslateFormKey).
+// Returns true when the message was used up.
+bool PreTranslateKey(const MSG& msg);
+
 class ModalBox {
 public:
     enum class Icon { None, Question, Error };

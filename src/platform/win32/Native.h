@@ -84,9 +84,7 @@ public:
     POINT scrollPos{0, 0};
 };
 
-class NativeApplication {
-public:
-};
+class NativeApplication {};
 
 // The window classes of the layer, registered once per process.
 namespace WindowClass {
@@ -119,15 +117,6 @@ HWND ParkingWindow();
 // Handles WM_COMMAND and WM_CTLCOLOR* for the windows that hold controls: a
 // form's client and a group box. Returns true when `result` is the answer.
 bool HandleChildNotification(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-
-// Keys that the layer handles itself before a message is dispatched: in a
-// form Tab and Shift+Tab along its tab chain, Enter on a focused button; in a
-// box those of the box. Returns true when the message was used up.
-bool PreTranslateKey(const MSG& msg);
-
-// Takes and dispatches one message, the same way in the main loop and in a
-// box's modal loop. Returns false on WM_QUIT, which it leaves in `msg`.
-bool PumpMessage(MSG& msg);
 
 // The face of our windows: "MS Sans Serif", else "Microsoft Sans Serif", else
 // a face with their widths (Liberation Sans, Arimo, Nimbus Sans), the first of

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "common/Toolkit.h"
 #include "platform/TStdCtrls.h"
 #include "win32/Native.h"
 
@@ -17,21 +18,24 @@ TControl::~TControl()
     delete native_;
 }
 
-void TControl::NativeSetParent()
+void Toolkit::SetParent(TControl& control)
 {
-    HWND window = native_->hwnd;
-    ::SetParent(window, parent_ ? parent_->Native()->client : ParkingWindow());
-    ShowWindow(window, visible_ && parent_ ? SW_SHOWNA : SW_HIDE);
+    HWND window = control.native_->hwnd;
+    ::SetParent(window, control.parent_ ? control.parent_->Native()->client : ParkingWindow());
+    ShowWindow(window, control.visible_ && control.parent_ ? SW_SHOWNA : SW_HIDE);
     // A control without a font of its own takes its new parent's.
-    ApplyFont();
+    ApplyFont(control);
 }
 
-void TControl::NativeSetBounds(int left, int top, int width, int height)
+void Toolkit::SetBounds(TControl& control, int left, int top, int width, int height)
 {
-    SetWindowPos(native_->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(control.native_->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TControl::NativeSetVisible() { ShowWindow(native_->hwnd, visible_ ? SW_SHOWNA : SW_HIDE); }
+void Toolkit::SetVisible(TControl& control)
+{
+    ShowWindow(control.native_->hwnd, control.visible_ ? SW_SHOWNA : SW_HIDE);
+}
 
 namespace {
 
@@ -63,30 +67,32 @@ int TControl::Height() const
 
 void TControl::Refresh() { RedrawWindow(native_->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
 
-void TControl::ApplyFont()
+void Toolkit::ApplyFont(TControl& control)
 {
     // Windows hands no font down to child windows: a control without a height
     // of its own takes the nearest one above it. Every face is the window's.
-    int height = fontHeight_;
-    for (const TControl* c = parent_; height == 0 && c; c = c->parent_)
+    int height = control.fontHeight_;
+    for (const TControl* c = control.parent_; height == 0 && c; c = c->parent_)
         height = c->fontHeight_;
-    const int pixels = Scaled(std::abs(height == 0 ? -11 : height));
-    HFONT font = CreateWindowFont(pixels, fontStretch_);
-    SendMessageW(native_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    const int pixels = control.Scaled(std::abs(height == 0 ? -11 : height));
+    HFONT font = CreateWindowFont(pixels, control.fontStretch_);
+    NativeControl& native = *control.native_;
+    SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     // An edit takes margins from its font, wide ones from a TrueType face:
     // at 57 pixels a field would show a character less than a line edit
     // does. A field keeps two pixels either side, as a line edit has.
-    if (dynamic_cast<TEdit*>(this))
-        SendMessageW(native_->hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(Scaled(2), Scaled(2)));
-    if (native_->font)
-        DeleteObject(native_->font);
-    native_->font = font;
-    if (auto* container = dynamic_cast<TWinControl*>(this))
+    if (dynamic_cast<TEdit*>(&control))
+        SendMessageW(native.hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                     MAKELONG(control.Scaled(2), control.Scaled(2)));
+    if (native.font)
+        DeleteObject(native.font);
+    native.font = font;
+    if (auto* container = dynamic_cast<TWinControl*>(&control))
         for (TControl* child : container->Controls())
             if (child->fontHeight_ == 0)
-                child->ApplyFont();
-    if (auto* label = dynamic_cast<TLabel*>(this))
-        label->FontChanged();
+                ApplyFont(*child);
+    if (auto* label = dynamic_cast<TLabel*>(&control))
+        LabelFontChanged(*label);
 }
 
 void TControl::SetFontColor(TColor color)

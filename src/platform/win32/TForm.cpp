@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/FocusRecord.h"
+#include "common/Toolkit.h"
 #include "platform/TApplication.h"
 #include "platform/TStdCtrls.h"
 #include "rtl/SysUtils.h"
@@ -195,7 +196,7 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
     case WM_CLOSE:
         // The close box, Alt+F4, the system menu and the taskbar's menu.
         // Consent ends the program through the application.
-        form->Close();
+        Toolkit::CloseRequested(*form);
         return 0;
     case WM_ACTIVATE:
         // Where the focus was is noted as it moves (FocusMoved).
@@ -204,7 +205,7 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
         // A minimised window is activated without the focus.
         if (HIWORD(wParam) == 0) {
             native.RestoreFocus();
-            form->Activated();
+            Toolkit::FocusArrived(*form);
         }
         return 0;
     case WM_SETFOCUS:
@@ -212,7 +213,7 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
         // minimised and is restored, or was started minimised: the focus
         // arrives now, and with it the activation.
         native.RestoreFocus();
-        form->Activated();
+        Toolkit::FocusArrived(*form);
         return 0;
     case WM_DPICHANGED:
         // Moved to a monitor of another DPI, or the DPI changed: laid out
@@ -248,7 +249,7 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
     case WM_DESTROY:
         // Our own destruction detaches the window first: this is another
         // program's doing.
-        form->DestroyedFromOutside();
+        Toolkit::WindowDestroyed(*form);
         return 0;
     default: break;
     }
@@ -265,14 +266,8 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
     SetFontHeight(-11);
 }
 
-TForm::~TForm()
-{
-    Detach(native_->hwnd);
-    // The controls' windows live inside the form's: destroy them first.
-    DestroyComponents();
-    if (Application)
-        Application->FormDestroyed(*this);
-}
+// Our own destruction of the window is then not taken for another program's.
+void Toolkit::ReleaseForm(TForm& form) { Detach(form.native_->hwnd); }
 
 NativeForm& TForm::Window() const { return static_cast<NativeForm&>(*native_); }
 
@@ -357,7 +352,7 @@ void TForm::Show()
     SetForegroundWindow(native_->hwnd);
 }
 
-void TForm::NativeHide() { ShowWindow(native_->hwnd, SW_HIDE); }
+void Toolkit::HideForm(TForm& form) { ShowWindow(form.native_->hwnd, SW_HIDE); }
 
 void TForm::ChildrenChanged()
 {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/Toolkit.h"
 #include "win32/Accessibility.h"
 #include "win32/Native.h"
 
@@ -141,11 +142,11 @@ void TImage::Refresh()
     TControl::Refresh();
 }
 
-void TImage::ShowBitmap() { InvalidateRect(native_->hwnd, nullptr, FALSE); }
+void Toolkit::ShowBitmap(TImage& image) { InvalidateRect(image.native_->hwnd, nullptr, FALSE); }
 
-void TImage::ShowChange(const TRect& r)
+void Toolkit::ShowChange(TImage& image, const TRect& r)
 {
-    static_cast<NativeImage*>(native_)->Changed(RECT{r.Left, r.Top, r.Right, r.Bottom});
+    static_cast<NativeImage*>(image.native_)->Changed(RECT{r.Left, r.Top, r.Right, r.Bottom});
 }
 
 void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)

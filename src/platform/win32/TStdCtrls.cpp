@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "common/Toolkit.h"
 #include "platform/TApplication.h"
 #include "win32/Accessibility.h"
 #include "win32/Native.h"
@@ -47,15 +48,15 @@ void TLabel::SetCaption(std::u16string_view caption)
     TextChanged();
 }
 
-TPoint TLabel::TextExtent() const
+TPoint Toolkit::TextExtent(const TLabel& label)
 {
-    const SIZE size = TextSize(native_->hwnd, native_->font);
+    const SIZE size = TextSize(label.native_->hwnd, label.native_->font);
     return {int(size.cx), int(size.cy)};
 }
 
-void TLabel::NativeResize(const TPoint& size)
+void Toolkit::ResizeLabel(TLabel& label, const TPoint& size)
 {
-    SetWindowPos(native_->hwnd, nullptr, 0, 0, size.X, size.Y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(label.native_->hwnd, nullptr, 0, 0, size.X, size.Y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TLabel::SetFocusControl(TWinControl* control)
@@ -107,9 +108,3 @@ TButton::TButton(TComponent* owner)
 }
 
 void TButton::SetCaption(std::u16string_view caption) { SetWindowTextW(native_->hwnd, WideString(caption).c_str()); }
-
-void TButton::Click()
-{
-    if (OnClick)
-        Application->Call([this] { OnClick(this); });
-}

@@ -1,17 +1,13 @@
+// The pixel rules of the canvas and the image's bitmap, read back from the
+// layer's own bitmap, on every toolkit.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QImage>
-#include <QPaintEvent>
-#include <QWidget>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "TestSupport.h"
 #include "platform/TCanvas.h"
 #include "platform/TImage.h"
-#include "qt/QtAccess.h"
 
 namespace {
 
@@ -21,7 +17,6 @@ constexpr std::uint32_t White = 0xFFFFFFFFu;
 
 struct Surface : TCanvasObserver {
     TBitmap bitmap{20, 20, White};
-    const QImage image = QtImage(bitmap);  // the bitmap's own pixels
     std::vector<TRect> changed;
     int drawings = 0;
     TCanvas canvas{bitmap, this};
@@ -29,12 +24,14 @@ struct Surface : TCanvasObserver {
     void CanvasDrawing() override { ++drawings; }
     void CanvasChanged(const TRect& r) override { changed.push_back(r); }
 
+    std::uint32_t At(int x, int y) const { return bitmap.Row(y)[x]; }
+
     Pixels Painted() const
     {
         Pixels painted;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != White)
+        for (int y = 0; y < bitmap.Height(); ++y)
+            for (int x = 0; x < bitmap.Width(); ++x)
+                if (At(x, y) != White)
                     painted.insert({x, y});
         return painted;
     }
@@ -175,7 +172,7 @@ TEST(CanvasLineTo, ColourAndPenPosition)
     EXPECT_TRUE(s.Painted().empty());  // MoveTo draws nothing
     s.canvas.LineTo(3, 1);
     EXPECT_EQ(s.canvas.Pixel(1, 1), clYellow);
-    EXPECT_EQ(s.image.pixel(1, 1), qRgb(255, 255, 0));
+    EXPECT_EQ(s.At(1, 1), 0xFFFFFF00u);  // clYellow as 0xAARRGGBB
     EXPECT_EQ(s.canvas.PenPos(), (TPoint{3, 1}));
     s.canvas.LineTo(3, 4);  // continues from the last end point
     EXPECT_EQ(s.canvas.Pixel(3, 1), clYellow);
@@ -258,74 +255,32 @@ TEST(CanvasObserver, EveryOperationIsDrawingOnlyPaintedOnesAreChanges)
     EXPECT_EQ(s.changed, (std::vector<TRect>{{0, 0, 2, 1}}));
 }
 
+// No bitmap until the canvas is first asked for; then a white one of the
+// control's size, which the control's later sizes leave alone.
 TEST(Image, BitmapAppearsOnFirstCanvasRequestAndKeepsItsSize)
 {
-    QWidget parent;
     TImage image(nullptr);
     image.SetBounds(0, 0, 545, 577);
-    QtWidget(image)->setParent(&parent);
     EXPECT_FALSE(image.HasPicture());
+    EXPECT_EQ(image.Bitmap(), nullptr);
     EXPECT_EQ(image.ClientWidth(), 545);
     EXPECT_EQ(image.ClientHeight(), 577);
 
     TCanvas* canvas = image.Canvas();
     ASSERT_TRUE(image.HasPicture());
     EXPECT_EQ(image.Canvas(), canvas);
-    const QImage bitmap = QtImage(*image.Bitmap());
-    EXPECT_EQ(bitmap.size(), QSize(545, 577));
-    for (const QPoint p : {QPoint(0, 0), QPoint(544, 576), QPoint(272, 288)})
-        EXPECT_EQ(bitmap.pixel(p), qRgb(255, 255, 255));
+    const TBitmap& bitmap = *image.Bitmap();
+    EXPECT_EQ(bitmap.Width(), 545);
+    EXPECT_EQ(bitmap.Height(), 577);
+    for (const auto& [x, y] : {std::pair{0, 0}, {544, 576}, {272, 288}})
+        EXPECT_EQ(bitmap.Row(y)[x], White);
 
     image.SetBounds(0, 0, 100, 100);
-    EXPECT_EQ(QtImage(*image.Bitmap()).size(), QSize(545, 577));  // never resized
-}
+    EXPECT_EQ(image.Bitmap()->Width(), 545);  // never resized
+    EXPECT_EQ(image.Bitmap()->Height(), 577);
 
-TEST(Image, ShowsParentBackgroundUntilItHasABitmapThenCopiesIt)
-{
-    QWidget parent;
-    parent.setAutoFillBackground(true);
-    QPalette palette = parent.palette();
-    palette.setColor(QPalette::Window, QColor(10, 20, 30));
-    parent.setPalette(palette);
-    parent.resize(60, 60);
-    TImage image(nullptr);
-    image.SetBounds(10, 10, 40, 40);
-    QtWidget(image)->setParent(&parent);
-    QtWidget(image)->show();
-
-    EXPECT_EQ(parent.grab().toImage().pixel(30, 30), qRgb(10, 20, 30));
-    TCanvas* canvas = image.Canvas();
-    canvas->MoveTo(0, 20);
-    canvas->LineTo(40, 20);
-    const QImage shown = parent.grab().toImage();
-    EXPECT_EQ(shown.pixel(30, 25), qRgb(255, 255, 255));
-    EXPECT_EQ(shown.pixel(30, 30), qRgb(0, 0, 0));
-    EXPECT_EQ(shown.pixel(5, 5), qRgb(10, 20, 30));
-}
-
-TEST(Image, DrawingRepaintsOnlyTheDirtyRectangle)
-{
-    QWidget parent;
-    parent.resize(600, 600);
-    TImage image(nullptr);
-    image.SetBounds(0, 0, 545, 577);
-    QtWidget(image)->setParent(&parent);
-    parent.show();
-    TCanvas* canvas = image.Canvas();
-    QApplication::processEvents();
-
-    PaintSpy spy;
-    QtWidget(image)->installEventFilter(&spy);
-    canvas->Pen.Width = 2;
-    canvas->MoveTo(100, 100);
-    canvas->LineTo(105, 103);
-    canvas->MoveTo(300, 300);
-    canvas->LineTo(300, 300);  // zero length: nothing to repaint
-    WaitUntil([&] { return !spy.rects.empty(); }, 10000);
-    ASSERT_FALSE(spy.rects.empty());
-    QRect all;
-    for (const QRect& r : spy.rects)
-        all |= r;
-    EXPECT_TRUE(QRect(99, 99, 7, 6).contains(all))
-        << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
+    canvas->Pen.Color = clRed;
+    canvas->MoveTo(10, 500);
+    canvas->LineTo(200, 500);
+    EXPECT_EQ(image.Bitmap()->Row(500)[150], 0xFFFF0000u) << "drawing beyond the control's new size";
 }

@@ -1,0 +1,221 @@
+#include "null/Desktop.h"
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <utility>
+
+#include "common/FocusRecord.h"
+#include "common/Pacer.h"
+#include "common/Toolkit.h"
+#include "null/Native.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+std::deque<std::function<void()>> queue;
+// The exit code the event loop is to end with, once asked.
+std::optional<int> quit;
+unsigned long now = 0;
+int openBoxes = 0;
+NullDesktop::Answerer answerer;
+
+// A timer source on the desktop's clock.
+class ClockTimer final : public TimerSource {
+public:
+    ClockTimer(unsigned intervalMs, std::function<void()> tick, Pacing* pacing)
+        : pace_(intervalMs),
+          next_(now + intervalMs),
+          pacer_(
+              intervalMs, std::move(tick), [this](unsigned paceMs) { Arm(paceMs); }, pacing)
+    {
+        Sources().push_back(this);
+    }
+    ~ClockTimer() override { std::erase(Sources(), this); }
+
+    unsigned Pace() const override { return pace_; }
+
+    // Ticks once if a tick has fallen due, whatever number of intervals
+    // passed since the last; the next falls due on the same cadence.
+    void TickIfDue()
+    {
+        if (next_ > now)
+            return;
+        next_ += pace_ * ((now - next_) / pace_ + 1);
+        pacer_.Tick();
+    }
+
+    static std::vector<ClockTimer*>& Sources()
+    {
+        static std::vector<ClockTimer*> sources;
+        return sources;
+    }
+
+private:
+    // As a system timer is armed again: the first tick one whole interval on.
+    void Arm(unsigned paceMs)
+    {
+        pace_ = paceMs;
+        next_ = now + paceMs;
+    }
+
+    unsigned pace_;
+    unsigned long next_;
+    Pacer pacer_;
+};
+
+void TickDueSources()
+{
+    // A tick may close sources, its own too, or open new ones; those tick
+    // from the next millisecond on.
+    const std::vector<ClockTimer*> sources = ClockTimer::Sources();
+    for (ClockTimer* source : sources)
+        if (std::find(ClockTimer::Sources().begin(), ClockTimer::Sources().end(), source) !=
+            ClockTimer::Sources().end())
+            source->TickIfDue();
+}
+
+bool RunOne()
+{
+    if (queue.empty())
+        return false;
+    std::function<void()> task = std::move(queue.front());
+    queue.pop_front();
+    task();
+    return true;
+}
+
+}  // namespace
+
+namespace NullDesktop {
+
+Answerer SetAnswerer(Answerer next) { return std::exchange(answerer, std::move(next)); }
+
+int OpenBoxes() { return openBoxes; }
+
+void Post(std::function<void()> task) { queue.push_back(std::move(task)); }
+
+bool ProcessEvents()
+{
+    bool ran = false;
+    while (RunOne())
+        ran = true;
+    return ran;
+}
+
+unsigned long Now() { return now; }
+
+void AdvanceClock(unsigned ms)
+{
+    for (unsigned i = 0; i < ms; ++i) {
+        ++now;
+        TickDueSources();
+    }
+}
+
+std::vector<unsigned> TimerPaces()
+{
+    std::vector<unsigned> paces;
+    for (const ClockTimer* source : ClockTimer::Sources())
+        paces.push_back(source->Pace());
+    return paces;
+}
+
+void GiveFocus(TForm& form)
+{
+    auto& native = static_cast<NativeForm&>(*form.Native());
+    if (openBoxes == 0 && !native.released)
+        Toolkit::FocusArrived(form);
+}
+
+void RequestClose(TForm& form)
+{
+    if (!static_cast<NativeForm&>(*form.Native()).released)
+        Toolkit::CloseRequested(form);
+}
+
+void Click(TButton& button) { Toolkit::Clicked(button); }
+
+// A box is open while its answer is being chosen.
+int Show(const Box& box)
+{
+    FocusRecord::Scope record(Application ? &Application->FocusedWindow() : nullptr, &box);
+    ++openBoxes;
+    struct Closing {
+        ~Closing() { --openBoxes; }
+    } closing;
+    if (answerer)
+        return answerer(box);
+    Toolkit::WriteErrorLine(box.caption + u": " + box.text);
+    return box.escapeResult;
+}
+
+}  // namespace NullDesktop
+
+std::unique_ptr<TimerSource> OpenSystemTimerSource(unsigned intervalMs, std::function<void()> tick, Pacing* pacing)
+{
+    return std::make_unique<ClockTimer>(intervalMs, std::move(tick), pacing);
+}
+
+void Toolkit::StartApplication(TApplication& app) { app.native_ = new NativeApplication; }
+
+void Toolkit::EndApplication(TApplication& app)
+{
+    delete app.native_;
+    app.native_ = nullptr;
+}
+
+// Runs what is posted; while nothing is, the clock moves on to the next
+// tick. With nothing posted and no timer open, nothing could ever happen
+// again: the loop says so and ends with exit code 1.
+int Toolkit::RunLoop(TApplication& /*app*/)
+{
+    while (!quit) {
+        if (RunOne())
+            continue;
+        if (ClockTimer::Sources().empty()) {
+            WriteErrorLine(u"the event loop has nothing left to wait for");
+            return 1;
+        }
+        NullDesktop::AdvanceClock(1);
+    }
+    const int exitCode = *quit;
+    quit.reset();
+    return exitCode;
+}
+
+void Toolkit::PostQuit()
+{
+    NullDesktop::Post([] {
+        if (!quit)
+            quit = 0;
+    });
+}
+
+void Toolkit::QuitNow(int exitCode) { quit = exitCode; }
+
+std::u16string_view Toolkit::LineBreak() { return u"\n"; }
+
+void Toolkit::ShowErrorBox(const String& title, const String& text)
+{
+    NullDesktop::Show({title, text, NullDesktop::Box::Icon::Stop, {u"OK"}, 1, 1});
+}
+
+void Toolkit::ShowMessageBox(const String& title, std::u16string_view text)
+{
+    NullDesktop::Show({title, String(text), NullDesktop::Box::Icon::None, {u"OK"}, 1, 1});
+}
+
+int MessageDlg(std::u16string_view message, TMsgDlgType /*type*/, TMsgDlgButtons buttons, int /*helpContext*/)
+{
+    NullDesktop::Box box{u"Confirm", String(message), NullDesktop::Box::Icon::Question, {}, mrCancel, mrCancel};
+    if (buttons & mbNo) {
+        box.buttons.push_back(u"&No");
+        box.defaultResult = box.escapeResult = mrNo;
+    }
+    if (buttons & mbYes) {
+        box.buttons.insert(box.buttons.begin(), u"&Yes");
+        box.defaultResult = mrYes;
+    }
+    return NullDesktop::Show(box);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// What the layer's contract suite needs of the toolkit under it beyond the
+// layer's own headers. Each toolkit's driver (qt/, win32/, null/) plays the
+// user and the window system on that toolkit's real windows, boxes and
+// clock.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/TComponent.h"
+
+class TButton;
+class TForm;
+
+namespace Contract {
+
+// Runs the event loop, ticks included, until `done` holds or `ms` pass on
+// the toolkit's clock; whether it holds.
+bool WaitUntil(const std::function<bool()>& done, int ms = 10000);
+
+// Runs `task` from the event loop, once.
+void PostTask(std::function<void()> task);
+
+struct SeenBox {
+    String caption;
+    String text;
+    std::vector<String> buttons;  // left to right
+    int count = 0;
+};
+
+enum class BoxKey { Enter, Escape };
+
+// Answers the next box of the program with `key`, as the user would, after
+// recording it in `seen` and running `whileOpen` inside the box's loop.
+// Armed before the action that opens the box; fails the test at the end of
+// its scope if no box came.
+class [[nodiscard]] ExpectedBox {
+public:
+    explicit ExpectedBox(BoxKey key, SeenBox* seen = nullptr, std::function<void()> whileOpen = {});
+    ~ExpectedBox();
+    ExpectedBox(const ExpectedBox&) = delete;
+    ExpectedBox& operator=(const ExpectedBox&) = delete;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+// The window system gives the form's window the keyboard focus (showing it
+// first where it is not shown); returns once the focus is there.
+void GiveFocus(TForm& form);
+// The window system asks the form to close (its close box, Alt+F4).
+void RequestClose(TForm& form);
+// The user clicks the button, which is on a shown form.
+void ClickButton(TButton& button);
+
+}  // namespace Contract

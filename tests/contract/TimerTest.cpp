@@ -1,0 +1,222 @@
+// The timer's rules on every toolkit: when it is armed, what a refusal
+// raises, one tick at a time, and the pacing of ticks that draw nothing.
+// A source of the test's own ticks by hand; the toolkit's own source is
+// seen ticking inside a box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Driver.h"
+#include "common/Pacer.h"
+#include "common/Pacing.h"
+#include "platform/Dialogs.h"
+#include "platform/TApplication.h"
+#include "platform/TImage.h"
+#include "platform/TTimer.h"
+#include "platform/TimerSource.h"
+#include "rtl/SysUtils.h"
+
+using namespace Contract;
+
+namespace {
+
+// The sources the factory opened, ticked by the test.
+struct HandSources {
+    struct Source final : TimerSource {
+        Source(HandSources& owner, unsigned interval, std::function<void()> tick, Pacing* pacing)
+            : owner(owner),
+              interval(interval),
+              pace(interval),
+              pacer(
+                  interval, std::move(tick), [this](unsigned p) { pace = p; }, pacing)
+        {
+            owner.open.push_back(this);
+        }
+        ~Source() override { std::erase(owner.open, this); }
+        unsigned Pace() const override { return pace; }
+
+        HandSources& owner;
+        unsigned interval;
+        unsigned pace;
+        Pacer pacer;
+    };
+
+    std::vector<Source*> open;
+    std::vector<unsigned> asked;  // intervals, in order
+    bool refuse = false;
+    TimerSourceFactory before;
+
+    HandSources()
+    {
+        before = SetTimerSourceFactory([this](unsigned interval, std::function<void()> tick, Pacing* pacing) {
+            asked.push_back(interval);
+            return refuse ? nullptr : std::make_unique<Source>(*this, interval, std::move(tick), pacing);
+        });
+    }
+    ~HandSources() { SetTimerSourceFactory(std::move(before)); }
+
+    // Ticks the one open source, as its system timer would.
+    void Tick()
+    {
+        ASSERT_EQ(open.size(), 1u);
+        open.front()->pacer.Tick();
+    }
+};
+
+}  // namespace
+
+TEST(Timer, ArmedOnlyWithHandlerEnabledAndInterval)
+{
+    HandSources sources;
+    TTimer timer(nullptr);
+    EXPECT_TRUE(sources.open.empty()) << "no handler yet";
+    int ticks = 0;
+    timer.SetOnTimer([&](TObject* sender) {
+        EXPECT_EQ(sender, &timer);
+        ++ticks;
+    });
+    ASSERT_EQ(sources.asked, std::vector<unsigned>{1000}) << "armed at once, with the interval of 1000 ms";
+    timer.SetInterval(1);
+    ASSERT_EQ(sources.open.size(), 1u);
+    EXPECT_EQ(sources.open.front()->interval, 1u);
+    sources.Tick();
+    EXPECT_EQ(ticks, 1);
+
+    timer.SetEnabled(false);
+    EXPECT_TRUE(sources.open.empty());
+    timer.SetEnabled(true);
+    EXPECT_EQ(sources.open.size(), 1u);
+    timer.SetInterval(0);
+    EXPECT_TRUE(sources.open.empty());
+    timer.SetInterval(1);
+    timer.SetOnTimer(nullptr);
+    EXPECT_TRUE(sources.open.empty());
+    EXPECT_EQ(ticks, 1);
+}
+
+// A refusal is the timer's "Not enough timers available"; the handler stays.
+TEST(Timer, ARefusedSourceRaises)
+{
+    HandSources sources;
+    sources.refuse = true;
+    TTimer timer(nullptr);
+    timer.SetInterval(7);
+    try {
+        timer.SetOnTimer([](TObject*) {});
+        ADD_FAILURE() << "a refused source raised nothing";
+    } catch (const EOutOfResources& error) {
+        EXPECT_STREQ(error.what(), "Not enough timers available");
+    }
+    EXPECT_EQ(sources.asked, std::vector<unsigned>{7});
+    EXPECT_TRUE(timer.OnTimer());
+}
+
+// Ticks come one at a time: a tick that opens a box, whose loop delivers
+// ticks, is not entered again; and a handler may stop its own timer.
+TEST(Timer, OneTickAtATimeAndATickMayStopItsTimer)
+{
+    HandSources sources;
+    TTimer timer(nullptr);
+    timer.SetInterval(1);
+    int depth = 0, deepest = 0, ticks = 0;
+    timer.SetOnTimer([&](TObject*) {
+        ++ticks;
+        deepest = std::max(deepest, ++depth);
+        if (ticks == 1)
+            for (int i = 0; i < 5; ++i)
+                sources.Tick();  // as the box's loop would
+        if (ticks == 3)
+            timer.SetEnabled(false);
+        --depth;
+    });
+    sources.Tick();
+    EXPECT_EQ(ticks, 1) << "the ticks inside the first were dropped";
+    EXPECT_EQ(deepest, 1);
+    sources.Tick();
+    sources.Tick();
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(sources.open.empty()) << "the third tick stopped its timer";
+}
+
+// Ticks that draw nothing slow the source down to the idle pace; drawing
+// anywhere brings back the interval at once; asking for the canvas or
+// reading its pixels is not drawing; an interval no finer than the idle pace
+// is left alone.
+TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
+{
+    HandSources sources;
+    TImage image(nullptr);
+    image.SetBounds(0, 0, 8, 8);
+    TCanvas& canvas = *image.Canvas();
+    bool draw = false;
+    int ticks = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(1);
+    timer.SetOnTimer([&](TObject*) {
+        ++ticks;
+        if (draw)
+            canvas.LineTo(ticks % 8, 3);
+        else
+            (void)image.Canvas()->Pixel(1, 1);
+    });
+    constexpr unsigned quiet = TimerSource::QuietTicksBeforeIdle, idle = TimerSource::IdlePaceMs;
+    const auto pace = [&] { return sources.open.front()->Pace(); };
+
+    for (unsigned i = 1; i < quiet; ++i)
+        sources.Tick();
+    EXPECT_EQ(pace(), 1u) << "one quiet tick short";
+    sources.Tick();
+    EXPECT_EQ(pace(), idle);
+
+    draw = true;
+    sources.Tick();
+    EXPECT_EQ(pace(), 1u) << "a tick that draws";
+    for (unsigned i = 0; i < 2 * quiet; ++i)
+        sources.Tick();
+    EXPECT_EQ(pace(), 1u) << "ticks that draw keep the interval";
+
+    draw = false;
+    const std::function<void()> operations[] = {
+        [&] { canvas.MoveTo(2, 2); },
+        [&] { canvas.LineTo(2, 2); },  // changes no pixel, but is drawing
+        [&] {
+            canvas.FillRect({0, 0, 1, 1});
+        },
+    };
+    for (const auto& operation : operations) {
+        for (unsigned i = 0; i <= quiet; ++i)
+            sources.Tick();
+        EXPECT_EQ(pace(), idle);
+        operation();
+        EXPECT_EQ(pace(), 1u) << "drawing outside any tick";
+    }
+
+    timer.SetInterval(idle + 1);
+    for (unsigned i = 0; i <= 2 * quiet; ++i)
+        sources.Tick();
+    EXPECT_EQ(pace(), idle + 1);
+}
+
+// The toolkit's own source: its ticks go on while a box is open.
+TEST(Timer, TheSystemSourceTicksInsideABox)
+{
+    TTimer timer(nullptr);
+    timer.SetInterval(1);
+    int ticks = 0;
+    timer.SetOnTimer([&](TObject*) { ++ticks; });
+    ASSERT_TRUE(WaitUntil([&] { return ticks > 0; }));
+    int atOpen = -1;
+    bool ticked = false;
+    {
+        const ExpectedBox answer(BoxKey::Enter, nullptr, [&] {
+            atOpen = ticks;
+            ticked = WaitUntil([&] { return ticks > atOpen + 5; });
+        });
+        ShowMessage(u"waiting");
+    }
+    EXPECT_GE(atOpen, 1);
+    EXPECT_TRUE(ticked);
+}
