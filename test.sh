@@ -145,7 +145,8 @@ cat build/fuzz/run.log
 
 # The page: the program built with Debian's Emscripten into build-web/
 # (the CMake tree is build-wasm/), its core suites and golden vectors under
-# node, and the page in headless Chromium, driven by playwright-core from
+# node, the layer's contract suite on the page's elements, and the page in
+# headless Chromium, driven by playwright-core from
 # npm (pinned in tests/web/package-lock.json; Debian's Chromium, no browser
 # download), its drawing compared with the Linux program's. Emscripten's
 # system libraries come prebuilt with Debian's package.

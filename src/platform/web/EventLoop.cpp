@@ -1,7 +1,6 @@
 #include "web/EventLoop.h"
 
 #include <algorithm>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +20,12 @@ std::unordered_map<int, std::function<void()>>& Listeners()
 {
     static std::unordered_map<int, std::function<void()>> listeners;
     return listeners;
+}
+
+std::vector<std::function<void()>>& Tasks()
+{
+    static std::vector<std::function<void()>> tasks;
+    return tasks;
 }
 
 int ticksSinceWait = 0;
@@ -55,12 +60,17 @@ void Quit(int exitCode)
 
 bool Quitting() { return quitting; }
 
-void RunOnce()
+void Post(std::function<void()> task) { Tasks().push_back(std::move(task)); }
+
+void RunOnce(double notAfter)
 {
-    double due = std::numeric_limits<double>::infinity();
+    double due = Tasks().empty() ? notAfter : 0.0;
     for (const Timer* timer : Timers())
         due = std::min(due, timer->due);
     lk_wait(due, std::exchange(ticksSinceWait, 0));
+
+    for (const std::function<void()>& task : std::exchange(Tasks(), {}))
+        task();
 
     int id = 0;
     while (lk_next_event(&id) != 0) {

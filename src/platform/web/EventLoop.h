@@ -25,9 +25,13 @@ double Now();
 void Listen(int id, std::function<void()> handler);
 void Forget(int id);
 
-// Waits until something is to be done, and does it: what the user did,
-// then the timers that are due.
-void RunOnce();
+// Runs `task` from the loop, once, before what the user did.
+void Post(std::function<void()> task);
+
+// Waits until something is to be done, or until the page's clock reads
+// `notAfter`, and does it: the posted tasks, what the user did, then the
+// timers that are due.
+void RunOnce(double notAfter = 1.0 / 0.0);
 
 // Runs the loop until Quit; the exit code Quit gave.
 int Run();

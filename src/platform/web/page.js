@@ -161,7 +161,12 @@ mergeInto(LibraryManager.library, {
     case 0:
       element = document.createElement('div');
       element.className = 'lk-form';
+      element.tabIndex = -1;  // the window itself can take the focus
       element.hidden = true;
+      // A click on the window's background leaves the focus where it is.
+      element.addEventListener('mousedown', function (event) {
+        if (event.target === event.currentTarget) event.preventDefault();
+      });
       LK.forms.push(LK.nodes.length);
       break;
     case 1:
@@ -280,16 +285,19 @@ mergeInto(LibraryManager.library, {
   },
 
   // The size of a label's text on one line, in the font it draws with:
-  // width in the low 16 bits, height in the high.
+  // width in the low 16 bits, height in the high. Measured outside the
+  // window, which may not be shown yet: the font is the label's own size or
+  // the one it takes from above, 11 pixels where there is none.
   lk_measure__deps: ['$LK'],
   lk_measure: function (id) {
     var element = LK.nodes[id];
-    var probe = element.cloneNode(true);
-    probe.style.cssText = 'position:absolute;left:0;top:0;width:auto;height:auto;visibility:hidden;transform:none;font-size:' +
-      getComputedStyle(element.parentNode || document.body).fontSize;
-    if (element.style.fontSize) probe.style.fontSize = element.style.fontSize;
-    probe.hidden = false;
-    (element.parentNode || document.body).appendChild(probe);
+    var computed = element.isConnected ? getComputedStyle(element) : null;
+    var probe = document.createElement('span');
+    probe.textContent = element.textContent;
+    probe.style.cssText = 'position:absolute;left:0;top:0;visibility:hidden;white-space:pre;line-height:normal;padding:0';
+    probe.style.fontSize = element.style.fontSize || (computed && computed.fontSize) || '11px';
+    probe.style.fontFamily = (computed && computed.fontFamily) || getComputedStyle(document.body).fontFamily;
+    document.body.appendChild(probe);
     var rect = probe.getBoundingClientRect();
     probe.remove();
     var stretch = +element.dataset.stretch || 100;
