@@ -38,9 +38,9 @@ char16_t* OpenBoxField(int field)
                 return 0;
             var dialog = dialogs[dialogs.length - 1];
             var text;
-            if ($0 == = 0) {
+            if ($0 == 0) {
                 text = document.getElementById(dialog.getAttribute("aria-labelledby")).textContent;
-            } else if ($0 == = 1) {
+            } else if ($0 == 1) {
                 text = dialog.querySelector(".lk-box-text").textContent;
             } else {
                 var buttons = dialog.querySelectorAll(".lk-buttons button");
