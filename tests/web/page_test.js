@@ -181,6 +181,9 @@ const cases = {
     equal(chain.join(' | '), ['OK', 'Nové zadání', APrompt, 'Konec', TPrompt].join(' | '), 'Tab');
     await page.keyboard.press('Shift+Tab');
     equal(await focused(page), 'Konec', 'Shift+Tab from the t field');
+    // A click on a prompt leaves the focus where it is.
+    await page.locator('label', { hasText: 'Zadejte a [200]' }).click();
+    equal(await focused(page), 'Konec', 'focus after a click on the prompt of a');
     check(await ticks(page) > 0, 'the timer ticks');
   },
 

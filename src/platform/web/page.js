@@ -172,6 +172,10 @@ mergeInto(LibraryManager.library, {
     case 1:
       element = document.createElement('label');
       element.className = 'lk-label';
+      // A prompt names its field for a screen reader; a click on it does
+      // nothing, as on the desktop.
+      element.addEventListener('mousedown', function (event) { event.preventDefault(); });
+      element.addEventListener('click', function (event) { event.preventDefault(); });
       break;
     case 2:
       element = document.createElement('div');
