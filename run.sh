@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program.
+#   ./run.sh web    builds the page into build-web/ and serves it on
+#                   127.0.0.1 (port PORT, 8000 unless set)
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = web ]; then
+  scripts/ensure-packages.sh cmake ninja-build emscripten nodejs fonts-liberation python3
+  cmake -S . -B build-wasm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DBUILD_TESTING=OFF \
+    -DLEMNISKATA_WEB_OUTPUT="$PWD/build-web"
+  cmake --build build-wasm --target lemniskata
+  port=${PORT:-8000}
+  echo "lemniskata: http://127.0.0.1:$port/ (Ctrl+C ends the server)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+fi
 scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev fonts-liberation
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "lemniskata is a desktop program and needs a display: run it in a graphical session (DISPLAY or WAYLAND_DISPLAY is not set)." >&2

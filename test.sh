@@ -3,7 +3,8 @@
 # layer's contract suite on the null toolkit and the tracer soak under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the
 # conversion fuzzers, the unit suites and the real program under Xvfb, and
-# the Windows program cross-built and tested under Wine.
+# the Windows program cross-built and tested under Wine, and the page built
+# with Emscripten and tested in headless Chromium.
 #
 # Work that only waits or can wait goes on beside the rest, at low priority:
 # Wine's prefix is made from the start, the Windows program is built while
@@ -21,7 +22,11 @@ scripts/ensure-packages.sh \
   lintian man-db bsdextrautils locales \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
   at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston \
-  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis fonts-wine libmpfr-dev
+  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis fonts-wine libmpfr-dev \
+  emscripten nodejs chromium
+# npm comes with some builds of nodejs (NodeSource's) and is a package of its
+# own in Debian's.
+command -v npm >/dev/null || scripts/ensure-packages.sh npm
 
 # The clock: step NAME starts a step and ends the one before; the table of
 # steps is printed when the script ends, however it ends.
@@ -138,6 +143,20 @@ fuzzed=0
 wait "$fuzzers" || fuzzed=$?
 cat build/fuzz/run.log
 [ "$fuzzed" -eq 0 ] || { echo "The fuzzers found a fault, or could not run." >&2; exit 1; }
+
+# The page: the program built with Debian's Emscripten into build-web/
+# (the CMake tree is build-wasm/), its core suites and golden vectors under
+# node, the layer's contract suite on the page's elements, and the page in
+# headless Chromium, driven by playwright-core from
+# npm (pinned in tests/web/package-lock.json; Debian's Chromium, no browser
+# download), its drawing compared with the Linux program's. Emscripten's
+# system libraries come prebuilt with Debian's package.
+step "The page in headless Chromium"
+(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
+cmake -S . -B build-wasm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DBUILD_TESTING=ON \
+  -DLEMNISKATA_WEB_OUTPUT="$PWD/build-web" -DLEMNISKATA_LINUX_BUILD="$PWD/build" -DLEMNISKATA_WERROR=ON >/dev/null
+cmake --build build-wasm
+(cd build-wasm && ctest --output-on-failure -j2)
 
 # The arm64 program, cross-built with Debian's aarch64 compiler against arm64
 # Qt 6 (multiarch, scripts/ensure-arm64.sh) and run under qemu: the core

@@ -1,0 +1,10 @@
+# The browser program: WebAssembly with C++ exceptions (the program's own
+# errors are exceptions), optimised for size.
+add_compile_options(-fexceptions -Os)
+# The page carries no debugging information (-g0 at the link).
+add_link_options(-fexceptions -Os -g0)
+
+# GoogleTest from Debian's sources, built inside this build for WebAssembly.
+set(LEMNISKATA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources (Debian's googletest package)")
+set(LEMNISKATA_WEB_OUTPUT ${PROJECT_BINARY_DIR}/site CACHE PATH "The folder the page goes to")
+add_compile_options(-include ${CMAKE_CURRENT_LIST_DIR}/WebBitCast.h)
