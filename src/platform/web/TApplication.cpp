@@ -45,6 +45,11 @@ void Toolkit::ShowErrorBox(const String& title, const String& text)
     RunBox(BoxIcon::Stop, title, text, BoxOk, BoxOk);
 }
 
+void Toolkit::ShowApplicationErrorBox(const String& text)
+{
+    RunBox(BoxIcon::Stop, u"Application Error", text, BoxOk, BoxOk);
+}
+
 // A browser has no log-off query: the question is the main window's alone.
 bool TApplication::QueryEndSession() { return !mainForm_ || mainForm_->CloseQuery(); }
 
@@ -60,8 +65,8 @@ int RunApplication(int /*argc*/, char* /*argv*/[], const std::function<void()>& 
             body();
             exitCode = app.ExitCode();
         } catch (const std::exception& error) {
-            RunBox(BoxIcon::Stop, u"Application Error", ApplicationErrorText(error, u"lemniskata.wasm", nullptr), BoxOk,
-                   BoxOk);
+            // WebAssembly has no code addresses to give.
+            Toolkit::ShowApplicationErrorBox(ApplicationErrorText(error, u"lemniskata.wasm", nullptr));
             exitCode = 1;
         }
     }

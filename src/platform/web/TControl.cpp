@@ -17,10 +17,10 @@ NativeControl::~NativeControl()
     lk_destroy(id);
 }
 
-TControl::~TControl()
+void Toolkit::DestroyNative(TControl& control)
 {
-    SetParent(nullptr);
-    delete native_;
+    delete control.native_;
+    control.native_ = nullptr;
 }
 
 void Toolkit::SetParent(TControl& control)

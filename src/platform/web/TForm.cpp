@@ -51,17 +51,15 @@ void Toolkit::HideForm(TForm& form) { lk_set_visible(form.native_->id, 0); }
 // The page tells the form nothing more: no activation from here on.
 void Toolkit::ReleaseForm(TForm& form) { EventLoop::Forget(form.native_->id); }
 
-void TForm::ChildrenChanged()
+void Toolkit::FitClient(TForm& form, const TPoint& extent)
 {
-    const TPoint extent = ControlExtent();
-    lk_set_bounds(native_->id, 0, 0, extent.X, extent.Y);
-    UpdateTabChain();
+    lk_set_bounds(form.native_->id, 0, 0, extent.X, extent.Y);
 }
 
-void TForm::UpdateTabChain()
+void Toolkit::SetTabChain(TForm& /*form*/, const std::vector<TWinControl*>& chain)
 {
     std::vector<int> ids;
-    for (const TWinControl* control : TabChain())
+    for (const TWinControl* control : chain)
         ids.push_back(control->Native()->id);
     lk_set_tab_chain(ids.data(), int(ids.size()));
 }

@@ -12,7 +12,7 @@ TImage::TImage(TComponent* owner) : TControl(owner, new NativeControl(page::Imag
 
 TImage::~TImage() = default;
 
-void TImage::Refresh() { lk_image_refresh(native_->id); }
+void Toolkit::FlushChanges(TImage& image) { lk_image_refresh(image.native_->id); }
 
 void Toolkit::ShowBitmap(TImage& image)
 {
