@@ -10,23 +10,10 @@
 // is a drawing one), and the idle rate with the gate closed.
 'use strict';
 const path = require('path');
-const { spawn } = require('child_process');
 const { chromium } = require(path.join(__dirname, '../../tests/web/node_modules/playwright-core'));
+const { serve } = require('../../tests/web/serve');
 
 const site = process.argv[2] || path.join(__dirname, '../../build-web');
-
-function serve() {
-  return new Promise((resolve) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'],
-                         { cwd: site, stdio: ['ignore', 'pipe', 'ignore'] });
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = /port (\d+)/.exec(out);
-      if (m) resolve({ server, url: `http://127.0.0.1:${m[1]}/` });
-    });
-  });
-}
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 
@@ -39,7 +26,7 @@ async function rate(page, seconds) {
 }
 
 (async () => {
-  const { server, url } = await serve();
+  const { server, url } = await serve(site);
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
   const page = await browser.newPage();
   await page.goto(url);

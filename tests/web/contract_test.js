@@ -6,26 +6,12 @@
 //   node contract_test.js FOLDER      (FOLDER holds index.html and the suite)
 'use strict';
 const { chromium } = require('playwright-core');
-const { spawn } = require('child_process');
+const { serve } = require('./serve');
 
 const folder = process.argv[2];
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'],
-                         { cwd: folder, stdio: ['ignore', 'pipe', 'ignore'] });
-    let out = '';
-    server.stdout.on('data', (data) => {
-      out += data;
-      const m = /port (\d+)/.exec(out);
-      if (m) resolve({ server, url: `http://127.0.0.1:${m[1]}/` });
-    });
-    server.on('exit', () => reject(new Error('the static server ended: ' + out)));
-  });
-}
-
 (async () => {
-  const { server, url } = await serve();
+  const { server, url } = await serve(folder);
   const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
                                           args: ['--no-sandbox'] });
   let code = 1;

@@ -15,6 +15,7 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { serve } = require('./serve');
 
 const site = process.argv[2];
 const only = process.argv.slice(3);
@@ -44,20 +45,6 @@ async function until(what, probe, ms = Deadline) {
     if (Date.now() > end) throw new Failure(`timed out after ${ms / 1000} s waiting for ${what}`);
     await new Promise((r) => setTimeout(r, 50));
   }
-}
-
-function serve(folder) {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'],
-                         { cwd: folder, stdio: ['ignore', 'pipe', 'ignore'] });
-    let out = '';
-    server.stdout.on('data', (data) => {
-      out += data;
-      const m = /port (\d+)/.exec(out);
-      if (m) resolve({ server, url: `http://127.0.0.1:${m[1]}/` });
-    });
-    server.on('exit', () => reject(new Error('the static server ended: ' + out)));
-  });
 }
 
 // A page of its own for each case, with everything it says on the console.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Toolkit.h"
+#include "platform/TStdCtrls.h"
 
 namespace {
 
@@ -113,6 +114,24 @@ void TControl::SetFontStretch(int stretch)
         return;
     fontStretch_ = stretch;
     Toolkit::ApplyFont(*this);
+}
+
+int Toolkit::InheritedFontHeight(const TControl& control)
+{
+    int height = control.fontHeight_;
+    for (const TControl* c = control.parent_; height == 0 && c; c = c->parent_)
+        height = c->fontHeight_;
+    return height;
+}
+
+void Toolkit::HandFontDown(TControl& control)
+{
+    if (auto* container = dynamic_cast<TWinControl*>(&control))
+        for (TControl* child : container->Controls())
+            if (child->fontHeight_ == 0)
+                ApplyFont(*child);
+    if (auto* label = dynamic_cast<TLabel*>(&control))
+        LabelFontChanged(*label);
 }
 
 TWinControl::~TWinControl()

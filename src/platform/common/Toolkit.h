@@ -91,6 +91,13 @@ struct Toolkit {
     // must hear of it through LabelFontChanged, before ApplyFont returns or
     // from the event loop.
     static void ApplyFont(TControl& control);
+    // For a toolkit whose windows hand no font down to their children: the
+    // font height the control draws with, its own or the nearest one above
+    // it (0 where none sets one); and, once the control is lettered anew,
+    // every child that takes its font from it is too (ApplyFont), and a label
+    // among them hears of it.
+    static int InheritedFontHeight(const TControl& control);
+    static void HandFontDown(TControl& control);
 
     // The control is going (TControl's destructor, after it has left its
     // parent): its window goes, and its native side is deleted. `native_`

@@ -35,17 +35,10 @@ void TControl::Refresh() { ++native_->refreshes; }
 // its own takes the nearest one above it, 11 pixels where there is none.
 void Toolkit::ApplyFont(TControl& control)
 {
-    int height = control.fontHeight_;
-    for (const TControl* c = control.parent_; height == 0 && c; c = c->parent_)
-        height = c->fontHeight_;
+    const int height = InheritedFontHeight(control);
     control.native_->fontPixels = control.Scaled(std::abs(height == 0 ? -11 : height));
     control.native_->fontStretch = control.fontStretch_;
-    if (auto* container = dynamic_cast<TWinControl*>(&control))
-        for (TControl* child : container->Controls())
-            if (child->fontHeight_ == 0)
-                ApplyFont(*child);
-    if (auto* label = dynamic_cast<TLabel*>(&control))
-        LabelFontChanged(*label);
+    HandFontDown(control);
 }
 
 void TControl::SetFontColor(TColor color)

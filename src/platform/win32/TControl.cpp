@@ -71,9 +71,7 @@ void Toolkit::ApplyFont(TControl& control)
 {
     // Windows hands no font down to child windows: a control without a height
     // of its own takes the nearest one above it. Every face is the window's.
-    int height = control.fontHeight_;
-    for (const TControl* c = control.parent_; height == 0 && c; c = c->parent_)
-        height = c->fontHeight_;
+    const int height = InheritedFontHeight(control);
     const int pixels = control.Scaled(std::abs(height == 0 ? -11 : height));
     HFONT font = CreateWindowFont(pixels, control.fontStretch_);
     NativeControl& native = *control.native_;
@@ -87,12 +85,7 @@ void Toolkit::ApplyFont(TControl& control)
     if (native.font)
         DeleteObject(native.font);
     native.font = font;
-    if (auto* container = dynamic_cast<TWinControl*>(&control))
-        for (TControl* child : container->Controls())
-            if (child->fontHeight_ == 0)
-                ApplyFont(*child);
-    if (auto* label = dynamic_cast<TLabel*>(&control))
-        LabelFontChanged(*label);
+    HandFontDown(control);
 }
 
 void TControl::SetFontColor(TColor color)
