@@ -1,7 +1,7 @@
 # The browser program: WebAssembly with C++ exceptions (the program's own
 # errors are exceptions), optimised for size.
-add_compile_options(-fexceptions -Os)
-# The page carries no debugging information (-g0 at the link).
+# The page carries no debugging information, nor do its objects.
+add_compile_options(-fexceptions -Os -g0)
 add_link_options(-fexceptions -Os -g0)
 
 # GoogleTest from Debian's sources, built inside this build for WebAssembly.
