@@ -99,13 +99,27 @@ async function pixels(page) {
 
 async function visible(page) { return area(page).isVisible(); }
 
+// The canvas takes a change within a display frame of it, so the state is
+// waited for; on the deadline the last difference is what fails.
 async function expectAxes(page, drawn) {
-  const p = await pixels(page);
-  check(p, 'the drawing area has a picture');
-  for (const [x, y] of [[10, 288], [534, 288], [272, 10], [272, 576]])
-    equal(p.at(x, y).toString(16), drawn ? 'ffff00' : 'ffffff', `pixel ${x},${y}`);
-  for (const [x, y] of [[9, 288], [535, 288], [272, 9]])
-    equal(p.at(x, y).toString(16), 'ffffff', `pixel ${x},${y}`);
+  let last = 'the drawing area has no picture';
+  const holds = async () => {
+    const p = await pixels(page);
+    if (!p) return false;
+    const want = [];
+    for (const [x, y] of [[10, 288], [534, 288], [272, 10], [272, 576]]) want.push([x, y, drawn ? 0xffff00 : 0xffffff]);
+    for (const [x, y] of [[9, 288], [535, 288], [272, 9]]) want.push([x, y, 0xffffff]);
+    for (const [x, y, colour] of want) {
+      if (p.at(x, y) !== colour) {
+        last = `pixel ${x},${y}: "${p.at(x, y).toString(16)}", expected "${colour.toString(16)}"`;
+        return false;
+      }
+    }
+    return true;
+  };
+  await until(drawn ? 'the axes' : 'a white area', holds).catch((e) => {
+    throw new Failure(`${e.message}; ${last}`);
+  });
 }
 
 function blackCount(p) {
@@ -282,7 +296,7 @@ const cases = {
     equal(await aField(page).inputValue(), '', 'a field');
     equal(await focused(page), TPrompt, 'focus');
     const white = (p) => p.raw.every((v) => v === 255);
-    check(white(await pixels(page)), 'the area is white');
+    await until('the area white', async () => white(await pixels(page)));
     const t0 = await ticks(page);
     await until('more ticks', async () => (await ticks(page)) > t0 + 100);
     check(white(await pixels(page)), 'the area is still white');
