@@ -40,6 +40,15 @@ WAYLAND_DISPLAY=$(compgen -G "$SWAY_DIR/wayland-*[0-9]" | head -n 1)
 SWAYSOCK=$(compgen -G "$SWAY_DIR/sway-ipc.*.sock" | head -n 1)
 export WAYLAND_DISPLAY SWAYSOCK
 
+# The seat has no keyboard until a virtual one comes. One that comes only
+# with the typing gives the program its keyboard while the keys are already
+# on their way, and a loaded program loses the first few. So a virtual
+# keyboard is there, idle, from before the program starts.
+wtype -s 86400000 -k Escape >"$WORK/idle-keyboard.log" 2>&1 &
+STARTED+=($!)
+seat_has_keyboard() { swaymsg -t get_inputs 2>/dev/null | grep -q '"type": "keyboard"'; }
+wait_until 30 "a keyboard on the seat" seat_has_keyboard
+
 # window_state: from sway's tree, the program's window: its client origin
 # WL_X WL_Y, size WL_W WL_H, WL_FOCUSED and title WL_NAME. False while the
 # program has no window there.
@@ -65,9 +74,13 @@ wait_until 30 "the window on Wayland" window_focused
 [ "$WL_NAME" = "Bernoulliova lemniskáta" ] || fail "the window's title on Wayland is '$WL_NAME'"
 [ "$WL_W" -eq 987 ] && [ "$WL_H" -eq 643 ] || fail "the window is ${WL_W} x ${WL_H} on Wayland, expected 987 x 643"
 
-# From here the session's checks read the Wayland screen.
-ORIGIN_X=$WL_X ORIGIN_Y=$WL_Y
-capture() { grim "$SHOT"; }
+# From here the session's checks read the Wayland screen, at the window's
+# place as sway has it now: a new window may be placed more than once.
+capture() {
+  window_state || fail "the window is gone from sway's tree"
+  ORIGIN_X=$WL_X ORIGIN_Y=$WL_Y
+  grim "$SHOT"
+}
 wait_until 30 "the caret alone in the t field" caret_alone "$EDIT1_X" "$EDIT1_Y"
 # One wtype call, keys 40 ms apart as xdotool types them. A new virtual
 # keyboard may lose its first key on the way in: that key is an Escape, which
