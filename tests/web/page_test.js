@@ -352,6 +352,42 @@ const cases = {
   },
 };
 
+// Cases on a copy of the folder with a file missing, as a half-finished
+// upload to a school's web space leaves it: the page says, once, that the
+// program did not start, and shows no window. A missing wasm fails twice
+// over (the streaming fetch, then the fallback fetch), and the second
+// failure ends as a script error; the note is counted after that.
+const brokenSites = {
+  async missing_script(browser) { await notStarted(browser, 'lemniskata.js', () => true); },
+  async missing_wasm(browser) {
+    await notStarted(browser, 'lemniskata.wasm', (errors) => errors.some((e) => /Aborted/.test(e)));
+  },
+};
+
+async function notStarted(browser, missing, givenUp) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'lemniskata-site-'));
+  fs.cpSync(site, copy, { recursive: true });
+  fs.rmSync(path.join(copy, missing));
+  const { server, url } = await serve(copy);
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(url);
+    await page.getByRole('alert').first().waitFor({ timeout: Deadline });
+    await until('the program to give up', async () => givenUp(errors));
+    equal(JSON.stringify(await page.getByRole('alert').allTextContents()),
+          JSON.stringify(['lemniskata se nespustila.']), 'the notes');
+    equal(await page.getByRole('textbox').count(), 0, 'fields');
+    equal(await page.getByRole('button').count(), 0, 'buttons');
+  } finally {
+    await context.close();
+    server.kill();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   check(site && fs.existsSync(path.join(site, 'index.html')), `no page in "${site}"`);
   const { server, url } = await serve(site);
@@ -372,6 +408,16 @@ async function main() {
         if (page.said.length) console.log(page.said.join('\n'));
       }
       await page.context().close();
+    }
+    for (const [name, run] of Object.entries(brokenSites)) {
+      if (only.length && !only.includes(name)) continue;
+      try {
+        await run(browser);
+        console.log(`PASS ${name}`);
+      } catch (e) {
+        ++failed;
+        console.log(`FAIL ${name}: ${e instanceof Failure ? e.message : e.stack}`);
+      }
     }
   } finally {
     await browser.close();
