@@ -102,13 +102,13 @@ async function visible(page) { return area(page).isVisible(); }
 // The canvas takes a change within a display frame of it, so the state is
 // waited for; on the deadline the last difference is what fails.
 async function expectAxes(page, drawn) {
+  const want = [];
+  for (const [x, y] of [[10, 288], [534, 288], [272, 10], [272, 576]]) want.push([x, y, drawn ? 0xffff00 : 0xffffff]);
+  for (const [x, y] of [[9, 288], [535, 288], [272, 9]]) want.push([x, y, 0xffffff]);
   let last = 'the drawing area has no picture';
   const holds = async () => {
     const p = await pixels(page);
     if (!p) return false;
-    const want = [];
-    for (const [x, y] of [[10, 288], [534, 288], [272, 10], [272, 576]]) want.push([x, y, drawn ? 0xffff00 : 0xffffff]);
-    for (const [x, y] of [[9, 288], [535, 288], [272, 9]]) want.push([x, y, 0xffffff]);
     for (const [x, y, colour] of want) {
       if (p.at(x, y) !== colour) {
         last = `pixel ${x},${y}: "${p.at(x, y).toString(16)}", expected "${colour.toString(16)}"`;
