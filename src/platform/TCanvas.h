@@ -46,13 +46,12 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
-// Hears of everything a canvas does.
+// Hears of what a canvas changes.
 class TCanvasObserver {
 public:
-    // Every drawing operation, whether or not it changes a pixel: a tracer
-    // that draws zero-length segments is drawing.
-    virtual void CanvasDrawing() = 0;
-    // The pixels of `rect` changed.
+    // Some pixels of `rect` took another colour. An operation that paints
+    // pixels in the colour they already have, or none at all (a zero-length
+    // line, a line wholly outside), changes nothing and is not told.
     virtual void CanvasChanged(const TRect& rect) = 0;
 
 protected:
@@ -60,7 +59,7 @@ protected:
 };
 
 // Draws on a 32-bit bitmap owned by someone else and tells its observer of
-// every operation and every rectangle it changes. All pixel rules live here:
+// every rectangle it changes. All pixel rules live here:
 //  - LineTo paints from the current position up to, but not including, the
 //    end point, in the direction of travel; a zero-length line paints nothing;
 //  - a pen of width w paints a w x w square at each point of the line, offset
@@ -83,7 +82,7 @@ public:
     TColor Pixel(int X, int Y) const;
 
 private:
-    void NoteDrawing();
+    bool Paint(int l, int t, int r, int b, std::uint32_t argb);
     void Changed(const TRect& rect);
 
     TBitmap& bitmap_;

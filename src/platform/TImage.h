@@ -23,7 +23,6 @@ public:
 
 private:
     friend struct Toolkit;
-    void CanvasDrawing() override;
     void CanvasChanged(const TRect& rect) override;
 
     std::unique_ptr<TBitmap> bitmap_;

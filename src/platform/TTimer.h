@@ -11,12 +11,14 @@ class TimerSource;
 // modal loops, one at a time; a late tick comes once, missed ones are not
 // made up, and there are never more ticks than whole intervals.
 //
-// Ticks that draw nothing are paced down, as a desktop's own timers
-// coalesce: after TimerSource::QuietTicksBeforeIdle (50) ticks in a row
-// without a drawing operation on any canvas, an interval finer than
-// TimerSource::IdlePaceMs (16 ms) ticks only every 16 ms. The next drawing
-// operation, in a tick or anywhere else, brings the interval back at once,
-// so a handler that draws on every tick always gets its interval.
+// Ticks that change nothing on the screen are paced down, as a desktop's own
+// timers coalesce: after TimerSource::QuietTicksBeforeIdle (1,000) ticks in
+// a row in which no pixel of any canvas took another colour, an interval finer
+// than TimerSource::IdlePaceMs (16 ms) ticks only every 16 ms. The next
+// changed pixel, in a tick or anywhere else, brings the interval back at
+// once, so a handler whose every tick changes the picture always gets its
+// interval, and a program whose screen does not change rests. Drawing over
+// a line in its own colour, or a zero-length line, changes nothing.
 class TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* owner);

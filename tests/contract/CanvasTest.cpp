@@ -18,10 +18,8 @@ constexpr std::uint32_t White = 0xFFFFFFFFu;
 struct Surface : TCanvasObserver {
     TBitmap bitmap{20, 20, White};
     std::vector<TRect> changed;
-    int drawings = 0;
     TCanvas canvas{bitmap, this};
 
-    void CanvasDrawing() override { ++drawings; }
     void CanvasChanged(const TRect& r) override { changed.push_back(r); }
 
     std::uint32_t At(int x, int y) const { return bitmap.Row(y)[x]; }
@@ -237,9 +235,10 @@ TEST(CanvasFillRect, RightAndBottomEdgesExcluded)
     EXPECT_EQ(s.changed.size(), 2u);
 }
 
-// The observer hears of every operation, whether or not a pixel changes, and
-// of a changed rectangle only where pixels changed.
-TEST(CanvasObserver, EveryOperationIsDrawingOnlyPaintedOnesAreChanges)
+// The observer hears only of pixels that took another colour: an operation
+// that paints nothing, or paints pixels the colour they have, changes
+// nothing. Its rectangle bounds the changed pixels, not the painted ones.
+TEST(CanvasObserver, OnlyPixelsThatTakeAnotherColourAreChanges)
 {
     Surface s;
     s.canvas.MoveTo(3, 3);
@@ -247,12 +246,29 @@ TEST(CanvasObserver, EveryOperationIsDrawingOnlyPaintedOnesAreChanges)
     s.canvas.MoveTo(-60, -60);
     s.canvas.LineTo(-50, -50);  // wholly outside
     s.canvas.FillRect({5, 5, 5, 9});  // empty
-    EXPECT_EQ(s.drawings, 5);
+    s.canvas.Brush.Color = clWhite;
+    s.canvas.FillRect({0, 0, 20, 20});  // white on white
     EXPECT_TRUE(s.changed.empty());
     EXPECT_TRUE(s.Painted().empty());
+
+    s.canvas.Brush.Color = clBlack;
     s.canvas.FillRect({0, 0, 2, 1});
-    EXPECT_EQ(s.drawings, 6);
     EXPECT_EQ(s.changed, (std::vector<TRect>{{0, 0, 2, 1}}));
+    s.canvas.FillRect({0, 0, 2, 1});
+    EXPECT_EQ(s.changed.size(), 1u) << "black on black";
+
+    s.canvas.Pen.Color = clBlack;
+    s.canvas.MoveTo(0, 0);
+    s.canvas.LineTo(2, 0);  // over the black pixels only
+    EXPECT_EQ(s.changed.size(), 1u);
+    s.canvas.MoveTo(0, 0);
+    s.canvas.LineTo(6, 0);  // on over (2, 0) .. (5, 0)
+    ASSERT_EQ(s.changed.size(), 2u);
+    EXPECT_EQ(s.changed.back(), (TRect{2, 0, 6, 1}));
+    s.canvas.Pen.Color = clRed;
+    s.canvas.MoveTo(0, 0);
+    s.canvas.LineTo(6, 0);
+    EXPECT_EQ(s.changed.back(), (TRect{0, 0, 6, 1})) << "another colour changes them all";
 }
 
 // No bitmap until the canvas is first asked for; then a white one of the

@@ -141,9 +141,10 @@ TEST(Timer, OneTickAtATimeAndATickMayStopItsTimer)
     EXPECT_TRUE(sources.open.empty()) << "the third tick stopped its timer";
 }
 
-// Ticks that draw nothing slow the source down to the idle pace; drawing
-// anywhere brings back the interval at once; asking for the canvas or
-// reading its pixels is not drawing; an interval no finer than the idle pace
+// Ticks that change no pixel slow the source down to the idle pace, drawing
+// over their own line included; a changed pixel anywhere brings back the
+// interval at once; asking for the canvas, reading its pixels or drawing
+// that changes nothing does not; an interval no finer than the idle pace
 // is left alone.
 TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
 {
@@ -151,16 +152,25 @@ TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
     TImage image(nullptr);
     image.SetBounds(0, 0, 8, 8);
     TCanvas& canvas = *image.Canvas();
-    bool draw = false;
+    enum class Draw { Nothing, NewPixels, OverItsOwnLine } draw = Draw::Nothing;
     int ticks = 0;
     TTimer timer(nullptr);
     timer.SetInterval(1);
     timer.SetOnTimer([&](TObject*) {
         ++ticks;
-        if (draw)
-            canvas.LineTo(ticks % 8, 3);
-        else
-            (void)image.Canvas()->Pixel(1, 1);
+        switch (draw) {
+        case Draw::Nothing: (void)image.Canvas()->Pixel(1, 1); break;
+        case Draw::NewPixels:  // a pixel that changes colour with every tick
+            canvas.Pen.Color = ticks % 2 ? clBlack : clRed;
+            canvas.MoveTo(0, 3);
+            canvas.LineTo(1, 3);
+            break;
+        case Draw::OverItsOwnLine:  // as a finished curve goes on being drawn
+            canvas.Pen.Color = clBlack;
+            canvas.MoveTo(0, 5);
+            canvas.LineTo(7, 5);
+            break;
+        }
     });
     constexpr unsigned quiet = TimerSource::QuietTicksBeforeIdle, idle = TimerSource::IdlePaceMs;
     const auto pace = [&] { return sources.open.front()->Pace(); };
@@ -171,33 +181,95 @@ TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
     sources.Tick();
     EXPECT_EQ(pace(), idle);
 
-    draw = true;
+    draw = Draw::NewPixels;
     sources.Tick();
     EXPECT_EQ(pace(), 1u) << "a tick that draws";
     for (unsigned i = 0; i < 2 * quiet; ++i)
         sources.Tick();
     EXPECT_EQ(pace(), 1u) << "ticks that draw keep the interval";
 
-    draw = false;
-    const std::function<void()> operations[] = {
-        [&] { canvas.MoveTo(2, 2); },
-        [&] { canvas.LineTo(2, 2); },  // changes no pixel, but is drawing
-        [&] {
-            canvas.FillRect({0, 0, 1, 1});
-        },
+    draw = Draw::OverItsOwnLine;  // the first tick draws it, and is seen at the next
+    for (unsigned i = 0; i <= quiet + 1; ++i)
+        sources.Tick();
+    EXPECT_EQ(pace(), idle) << "ticks that change no pixel";
+
+    // operations outside any tick: only a pixel that changes wakes the source
+    draw = Draw::Nothing;
+    const struct {
+        const char* what;
+        std::function<void()> operation;
+        bool wakes;
+    } operations[] = {
+        {"a move", [&] { canvas.MoveTo(2, 2); }, false},
+        {"a zero-length line", [&] { canvas.LineTo(2, 2); }, false},
+        {"a fill in the colour the pixels have", [&] { canvas.FillRect({7, 7, 8, 8}); }, false},
+        {"a fill in a new colour",
+         [&] {
+             canvas.Brush.Color = clRed;
+             canvas.FillRect({0, 0, 1, 1});
+         },
+         true},
     };
-    for (const auto& operation : operations) {
+    for (const auto& [what, operation, wakes] : operations) {
+        SCOPED_TRACE(what);
         for (unsigned i = 0; i <= quiet; ++i)
             sources.Tick();
         EXPECT_EQ(pace(), idle);
         operation();
-        EXPECT_EQ(pace(), 1u) << "drawing outside any tick";
+        EXPECT_EQ(pace(), wakes ? 1u : idle);
     }
 
     timer.SetInterval(idle + 1);
     for (unsigned i = 0; i <= 2 * quiet; ++i)
         sources.Tick();
     EXPECT_EQ(pace(), idle + 1);
+}
+
+// A source that wakes late delivers the ticks it owes one after another, up
+// to its backlog: a frame's worth for the page, which wakes once a frame;
+// none for a source that ticks once however late it comes. What is owed from
+// longer ago, as after a stall, is not made up, and no tick comes before its
+// whole interval has passed.
+TEST(TimerSource, LateTicksAreOwedOnlyUpToTheBacklog)
+{
+    // The ticks a source delivers when it wakes at `now`: all that fell due.
+    const auto wake = [](double& due, double pace, double now, double backlog) {
+        int ticks = 0;
+        while (due <= now) {
+            due = NextDue(due, pace, now, backlog);
+            ++ticks;
+        }
+        return ticks;
+    };
+    const struct {
+        const char* what;
+        double pace, backlog, late;
+        int ticks;
+        double nextDue;  // after the wake at 1000 + late
+    } rows[] = {
+        {"on time", 1, 17, 0, 1, 1001},
+        {"a frame late: the frame's ticks", 1, 17, 16, 17, 1017},
+        {"a second late: a frame's ticks only", 1, 17, 1000, 18, 2001},
+        {"a late tick without a backlog comes once", 1, 0, 16, 1, 1017},
+        {"at the idle pace, two paces late", 16, 0, 32, 1, 1048},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        double due = 1000;
+        EXPECT_EQ(wake(due, row.pace, 1000 + row.late, row.backlog), row.ticks);
+        EXPECT_EQ(due, row.nextDue);
+    }
+
+    // Woken every 16.7 ms for ten seconds at a 1 ms pace: every whole
+    // millisecond ticks, and never one ahead of the clock.
+    double due = 1, now = 0;
+    int ticks = 0;
+    for (int frame = 1; frame <= 600; ++frame) {
+        now = frame * 1000.0 / 60;
+        ticks += wake(due, 1, now, 17);
+        ASSERT_LE(ticks, int(now)) << "frame " << frame;
+    }
+    EXPECT_EQ(ticks, 10000);
 }
 
 // The toolkit's own source: its ticks go on while a box is open.

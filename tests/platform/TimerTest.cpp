@@ -185,24 +185,34 @@ TEST(Timer, ATickMayStopItsOwnTimer)
     EXPECT_EQ(ticks, 1);
 }
 
-// The source behind the timer: ticks that draw nothing slow it down to the
-// idle pace; a tick that draws, or drawing anywhere else, brings back the
-// interval at once, and ticks that draw keep it. Asking for the canvas or
-// reading its pixels is not drawing. Pace() reads what the underlying timer
-// is really armed with.
+// The source behind the timer: ticks that change no pixel slow it down to
+// the idle pace, drawing over their own line included; a tick that changes
+// a pixel, or a change anywhere else, brings back the interval at once, and
+// ticks that change pixels keep it. Asking for the canvas, reading its
+// pixels or drawing that changes nothing does not. Pace() reads what the
+// underlying timer is really armed with.
 TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
 {
     TImage image(nullptr);
     image.SetBounds(0, 0, 8, 8);
     TCanvas& canvas = *image.Canvas();
     int ticks = 0;
-    bool draw = false;
+    enum class Draw { Nothing, NewPixels, OverItsOwnLine } draw = Draw::Nothing;
     const auto tick = [&] {
         ++ticks;
-        if (draw)
-            canvas.LineTo(ticks % 8, 3);
-        else
-            (void)image.Canvas()->Pixel(1, 1);
+        switch (draw) {
+        case Draw::Nothing: (void)image.Canvas()->Pixel(1, 1); break;
+        case Draw::NewPixels:  // a pixel that changes colour with every tick
+            canvas.Pen.Color = ticks % 2 ? clBlack : clRed;
+            canvas.MoveTo(0, 3);
+            canvas.LineTo(1, 3);
+            break;
+        case Draw::OverItsOwnLine:  // as a finished curve goes on being drawn
+            canvas.Pen.Color = clBlack;
+            canvas.MoveTo(0, 5);
+            canvas.LineTo(7, 5);
+            break;
+        }
     };
     std::unique_ptr<TimerSource> source = OpenTimerSource(1, tick, &Application->DrawingPacing());
     ASSERT_TRUE(source);
@@ -222,30 +232,40 @@ TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
     SpinTicks(100);
     EXPECT_LE(ticks - from, clock.elapsed() / idle + 1);
 
-    draw = true;  // a tick that draws
+    draw = Draw::NewPixels;  // a tick that draws
     ASSERT_TRUE(ticksMore(1));
     EXPECT_EQ(source->Pace(), 1u);
     ASSERT_TRUE(ticksMore(2 * quiet));
     EXPECT_EQ(source->Pace(), 1u);
 
-    // idle again, then each drawing operation outside any tick
-    draw = false;
-    const std::function<void()> operations[] = {
-        [&] { canvas.MoveTo(2, 2); },
-        [&] { canvas.LineTo(2, 2); },  // changes no pixel, but is drawing
-        [&] {
-            canvas.FillRect({0, 0, 1, 1});
-        },
+    draw = Draw::OverItsOwnLine;  // the first tick draws it, and is seen at the next
+    ASSERT_TRUE(ticksMore(quiet + 2));
+    EXPECT_EQ(source->Pace(), idle) << "ticks that change no pixel";
+
+    // operations outside any tick: only a pixel that changes wakes the source
+    draw = Draw::Nothing;
+    const struct {
+        const char* what;
+        std::function<void()> operation;
+        bool wakes;
+    } operations[] = {
+        {"a move", [&] { canvas.MoveTo(2, 2); }, false},
+        {"a zero-length line", [&] { canvas.LineTo(2, 2); }, false},
+        {"a fill in the colour the pixels have", [&] { canvas.FillRect({7, 7, 8, 8}); }, false},
+        {"a fill in a new colour",
+         [&] {
+             canvas.Brush.Color = clRed;
+             canvas.FillRect({0, 0, 1, 1});
+         },
+         true},
     };
-    for (const auto& operation : operations) {
-        ASSERT_TRUE(ticksMore(quiet + 1));
+    for (const auto& [what, operation, wakes] : operations) {
+        SCOPED_TRACE(what);
         EXPECT_EQ(source->Pace(), idle);
         operation();
-        EXPECT_EQ(source->Pace(), 1u);
+        EXPECT_EQ(source->Pace(), wakes ? 1u : idle);
     }
-
-    // an interval no finer than the idle pace is left alone
-    source = OpenTimerSource(idle + 1, tick, &Application->DrawingPacing());
-    ASSERT_TRUE(ticksMore(quiet + 1));
-    EXPECT_EQ(source->Pace(), idle + 1);
+    // That an interval no finer than the idle pace is left alone is the
+    // common rule's, checked by hand in the contract suite: here it would
+    // take 1,001 ticks of 17 ms.
 }

@@ -31,3 +31,11 @@ private:
     unsigned long drawingsSeen_;
     unsigned quietTicks_ = 0;
 };
+
+// When the tick after one that fell due at `dueMs` falls due, on a clock in
+// milliseconds: one pace on, so that a source that comes late delivers the
+// ticks it owes one after another; but never more than `backlogMs` behind
+// `nowMs`: what was owed before that, as after a stall, is not made up. A
+// backlog of 0 gives the classic rule, one late tick and then a whole pace.
+// The page delivers its ticks once a display frame, with a frame's backlog.
+double NextDue(double dueMs, double paceMs, double nowMs, double backlogMs);

@@ -1,12 +1,12 @@
 #pragma once
-// Layer-internal: who draws, and who waits for that. Timers use it to tell
-// ticks that draw from ticks that do nothing (see TTimer.h). The application
-// object holds the program's one pacing: images tell it of drawing, and
-// timers are opened with it.
+// Layer-internal: who changes pixels, and who waits for that. Timers use it
+// to tell ticks that change the picture from ticks that do not (see
+// TTimer.h). The application object holds the program's one pacing: images
+// tell it of every change, and timers are opened with it.
 
 #include <vector>
 
-// Told once, at the next drawing operation.
+// Told once, at the next change.
 class Sleeper {
 public:
     virtual void DrawingResumed() = 0;
@@ -17,7 +17,7 @@ protected:
 
 class Pacing {
 public:
-    void NoteDrawing();  // a drawing operation on some canvas
+    void NoteDrawing();  // some pixels of some canvas changed
     unsigned long DrawingCount() const { return drawings_; }
     void WakeOnDrawing(Sleeper& sleeper);
     void ForgetSleeper(Sleeper& sleeper);

@@ -31,27 +31,16 @@ TBitmap::TBitmap(int width, int height, std::uint32_t argb)
 
 TCanvas::TCanvas(TBitmap& bitmap, TCanvasObserver* observer) : bitmap_(bitmap), observer_(observer) {}
 
-void TCanvas::NoteDrawing()
-{
-    if (observer_)
-        observer_->CanvasDrawing();
-}
-
 void TCanvas::Changed(const TRect& rect)
 {
     if (observer_)
         observer_->CanvasChanged(rect);
 }
 
-void TCanvas::MoveTo(int X, int Y)
-{
-    NoteDrawing();
-    penPos_ = {X, Y};
-}
+void TCanvas::MoveTo(int X, int Y) { penPos_ = {X, Y}; }
 
 void TCanvas::LineTo(int X, int Y)
 {
-    NoteDrawing();
     const TPoint from = penPos_;
     penPos_ = {X, Y};
 
@@ -99,11 +88,8 @@ void TCanvas::LineTo(int X, int Y)
         const i64 px = xMajor ? major : minor, py = xMajor ? minor : major;
         const i64 l = std::max<i64>(px + lo, 0), r = std::min<i64>(px + lo + w - 1, width - 1);
         const i64 t = std::max<i64>(py + lo, 0), b = std::min<i64>(py + lo + w - 1, height - 1);
-        for (i64 row = t; row <= b; ++row) {
-            auto* line = bitmap_.Row(static_cast<int>(row));
-            std::fill(line + l, line + r + 1, argb);
-        }
-        dirty.Add(l, t, r, b);
+        if (Paint(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r + 1), static_cast<int>(b + 1), argb))
+            dirty.Add(l, t, r, b);
     }
     if (!dirty.Empty())
         Changed({int(dirty.left), int(dirty.top), int(dirty.right + 1), int(dirty.bottom + 1)});
@@ -111,17 +97,28 @@ void TCanvas::LineTo(int X, int Y)
 
 void TCanvas::FillRect(const TRect& rect)
 {
-    NoteDrawing();
     const int l = std::max(rect.Left, 0), t = std::max(rect.Top, 0);
     const int r = std::min(rect.Right, bitmap_.Width()), b = std::min(rect.Bottom, bitmap_.Height());
     if (r <= l || b <= t)
         return;
-    const std::uint32_t argb = ColorToArgb(Brush.Color);
+    if (Paint(l, t, r, b, ColorToArgb(Brush.Color)))
+        Changed({l, t, r, b});
+}
+
+// Paints columns l..r-1 of rows t..b-1, and tells whether any pixel was
+// another colour before. A tracer that goes on drawing over its own line
+// changes nothing, and nothing is then repainted or kept awake for it.
+bool TCanvas::Paint(int l, int t, int r, int b, std::uint32_t argb)
+{
+    bool changed = false;
     for (int row = t; row < b; ++row) {
         auto* line = bitmap_.Row(row);
-        std::fill(line + l, line + r, argb);
+        for (int x = l; x < r; ++x) {
+            changed |= line[x] != argb;
+            line[x] = argb;
+        }
     }
-    Changed({l, t, r, b});
+    return changed;
 }
 
 TColor TCanvas::Pixel(int X, int Y) const

@@ -20,11 +20,10 @@ void TImage::Refresh()
     TControl::Refresh();
 }
 
-// Drawing on any canvas keeps the timers at the cadence they asked for.
-void TImage::CanvasDrawing()
+// A change on any canvas keeps the timers at the cadence they asked for.
+void TImage::CanvasChanged(const TRect& rect)
 {
     if (Application)
         Application->DrawingPacing().NoteDrawing();
+    Toolkit::ShowChange(*this, rect);
 }
-
-void TImage::CanvasChanged(const TRect& rect) { Toolkit::ShowChange(*this, rect); }

@@ -39,6 +39,12 @@ void Pacer::DrawingResumed()
     setPace_(interval_);
 }
 
+double NextDue(double dueMs, double paceMs, double nowMs, double backlogMs)
+{
+    const double next = dueMs + paceMs;
+    return next > nowMs - backlogMs ? next : nowMs - backlogMs + paceMs;
+}
+
 namespace {
 
 TimerSourceFactory& Factory()
