@@ -18,7 +18,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "lemniskata is a desktop program and needs a display: run it in a graphical session (DISPLAY or WAYLAND_DISPLAY is not set)." >&2
   exit 1
 fi
-# Only the program: the tests and benchmarks are test.sh's business.
-cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF
+# Only the program: the tests and benchmarks are test.sh's business. A tree
+# that test.sh configured is used as it is, so that neither script undoes
+# the other's set-up.
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF
 cmake --build build --target lemniskata
 exec build/lemniskata
