@@ -202,16 +202,12 @@ const cases = {
     try {
       await until('the focus in the t field', async () => (await focused(page)) === TPrompt);
       await drawByKeyboard(page, '360', '200');
-      const start = await ticks(page);
-      // From t = -70 the last segment of non-zero length comes before tick 3,200.
-      await until('3,200 ticks of drawing', async () => (await ticks(page)) - start > 3200, 120000);
-      const mine = await pixels(page);
-      check(blackCount(mine) > 1000, 'the curve is drawn');
       const reference = path.join(dir, 'linux.rgb');
       await until('the Linux program\'s drawing area to match', async () => {
         check(ended === null || fs.existsSync(reference), `the Linux program's case ended with ${ended}`);
         if (!fs.existsSync(reference)) return false;
-        return Buffer.compare(fs.readFileSync(reference), mine.raw) === 0;
+        const mine = await pixels(page);
+        return blackCount(mine) > 1000 && Buffer.compare(fs.readFileSync(reference), mine.raw) === 0;
       }, 120000);
     } finally {
       fs.writeFileSync(path.join(dir, 'stop'), '');

@@ -7,9 +7,12 @@
 
 namespace {
 
-// A timer of the page's loop, at the pace the common rules set. However
-// late the loop comes to it, it ticks once, and the next tick is one pace
-// after that: missed ticks are not made up.
+// A timer of the page's loop, at the pace the common rules set. The loop
+// wakes once a display frame while ticks are finer than that, and the timer
+// then delivers, one after another, the ticks that fell due since the frame
+// before: the picture after each frame is the one a tick every millisecond
+// would give. Ticks owed from longer ago than a frame (a stall, a tab in
+// the background) are not made up.
 class PageTimer final : public TimerSource, private EventLoop::Timer {
 public:
     PageTimer(unsigned intervalMs, std::function<void()> tick, Pacing* pacing)
@@ -27,11 +30,11 @@ public:
 private:
     void Due(double now) override
     {
-        due += pace_;
-        if (due <= now)
-            due = now + pace_;
+        due = NextDue(due, pace_, now, FrameBacklogMs);
         pacer_.Tick();
     }
+
+    static constexpr double FrameBacklogMs = 17;
 
     void Rearm(unsigned paceMs)
     {

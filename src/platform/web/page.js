@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
   $LK: {
     nodes: [null],  // id -> element; 0 is no element
     forms: [],  // form ids, for the activation
-    images: {},  // id -> { canvas, context, pixels, width, dirty, lastFlush }
+    images: {},  // id -> { canvas, context, pixels, width, dirty }
     boxes: {},  // id -> { dialog, result, before }
     queue: [],  // [kind, id]: 1 click, 2 focus arrived in a form
     chain: [],  // the tab chain, ids
@@ -21,7 +21,8 @@ mergeInto(LibraryManager.library, {
     lastYield: 0,
     channel: null,
     ticks: 0,
-    FramePeriod: 16,
+    // A wait shorter than this is a wait for the next display frame.
+    FrameWait: 4,
 
     text: function (pointer, length) {
       var units = HEAPU16.subarray(pointer >> 1, (pointer >> 1) + length);
@@ -85,6 +86,59 @@ mergeInto(LibraryManager.library, {
       if (form) LK.push(2, form);
     },
 
+    // Where the page is smaller than the window (a phone, a whiteboard at
+    // 200 %), the window is scaled down to fit it whole; a pupil can still
+    // zoom in. The drawing keeps its pixels square and sharp wherever a
+    // pixel of it gets a device pixel or more, and is smoothed where it
+    // gets less, so that no line of the curve falls between device pixels.
+    fit: function () {
+      var root = document.documentElement;
+      LK.forms.forEach(function (id) {
+        var form = LK.nodes[id];
+        var width = parseFloat(form.style.width) || 0, height = parseFloat(form.style.height) || 0;
+        if (!width || !height) return;
+        var scale = Math.min(1, root.clientWidth / width, root.clientHeight / height);
+        form.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+        // The scaled window takes the room it shows in, and no more.
+        form.style.marginRight = scale < 1 ? (width * scale - width) + 'px' : '';
+        form.style.marginBottom = scale < 1 ? (height * scale - height) + 'px' : '';
+        form.querySelectorAll('canvas').forEach(function (canvas) {
+          canvas.style.imageRendering = scale * (window.devicePixelRatio || 1) >= 1 ? 'pixelated' : 'auto';
+        });
+      });
+      var box = LK.openBox();
+      if (box) LK.place(box);
+    },
+
+    // A box opens over the window, and wholly inside what the page shows
+    // of itself, however it is zoomed: centred over the part of the window
+    // that shows, and made smaller where it would not fit.
+    place: function (box) {
+      var dialog = box.dialog;
+      var view = window.visualViewport ||
+                 { offsetLeft: 0, offsetTop: 0, width: window.innerWidth, height: window.innerHeight };
+      dialog.style.transform = '';
+      var width = dialog.offsetWidth, height = dialog.offsetHeight, margin = 8;
+      var scale = Math.min(1, (view.width - 2 * margin) / width, (view.height - 2 * margin) / height);
+      var left = view.offsetLeft, top = view.offsetTop, right = left + view.width, bottom = top + view.height;
+      var form = LK.forms.length && LK.nodes[LK.forms[0]];
+      if (form && !form.hidden) {
+        var r = form.getBoundingClientRect();
+        if (r.right > left && r.left < right && r.bottom > top && r.top < bottom) {
+          left = Math.max(left, r.left);
+          top = Math.max(top, r.top);
+          right = Math.min(right, r.right);
+          bottom = Math.min(bottom, r.bottom);
+        }
+      }
+      var x = (left + right - width * scale) / 2, y = (top + bottom - height * scale) / 2;
+      x = Math.max(view.offsetLeft + margin, Math.min(x, view.offsetLeft + view.width - margin - width * scale));
+      y = Math.max(view.offsetTop + margin, Math.min(y, view.offsetTop + view.height - margin - height * scale));
+      dialog.style.left = x + 'px';
+      dialog.style.top = y + 'px';
+      dialog.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+    },
+
     start: function () {
       if (LK.channel) return;
       LK.channel = new MessageChannel();
@@ -92,17 +146,37 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('keydown', LK.onKeyDown, true);
       document.addEventListener('focusin', LK.onFocusIn);
       window.addEventListener('focus', LK.onWindowFocus);
+      window.addEventListener('resize', LK.fit);
+      if (window.visualViewport) {
+        window.visualViewport.addEventListener('resize', LK.fit);
+        window.visualViewport.addEventListener('scroll', LK.fit);
+      }
       LK.lastYield = performance.now();
-      globalThis.lemniskata = { get ticks() { return LK.ticks; } };
+      // For the page's figures and tests: the ticks so far, and the first
+      // picture's pixels as the program holds them (RGB, row by row).
+      globalThis.lemniskata = {
+        get ticks() { return LK.ticks; },
+        picture: function () {
+          for (var id in LK.images) {
+            var image = LK.images[id], n = image.width * image.canvas.height;
+            var rgb = new Uint8Array(n * 3), pixels = HEAPU32.subarray(image.pixels >> 2, (image.pixels >> 2) + n);
+            for (var i = 0; i < n; ++i) {
+              rgb[3 * i] = pixels[i] >>> 16;
+              rgb[3 * i + 1] = pixels[i] >>> 8;
+              rgb[3 * i + 2] = pixels[i];
+            }
+            return rgb;
+          }
+          return null;
+        },
+      };
     },
 
-    // The changed part of each image goes to its canvas at most once a
-    // display frame, the first change after a quiet frame at once.
+    // The changed part of an image goes to its canvas.
     flush: function (image) {
       var d = image.dirty;
       if (!d) return;
       image.dirty = null;
-      image.lastFlush = performance.now();
       var w = d[2] - d[0], h = d[3] - d[1];
       var data = image.context.createImageData(w, h);
       var out = new Uint32Array(data.data.buffer);
@@ -118,34 +192,34 @@ mergeInto(LibraryManager.library, {
       image.context.putImageData(data, d[0], d[1]);
     },
 
-    flushDue: function () {
-      var now = performance.now();
-      for (var id in LK.images) {
-        var image = LK.images[id];
-        if (image.dirty && now - image.lastFlush >= LK.FramePeriod) LK.flush(image);
-      }
+    flushAll: function () {
+      for (var id in LK.images) LK.flush(LK.images[id]);
+    },
+
+    ready: function (now, due) {
+      var box = LK.openBox();
+      return LK.queue.length > 0 || !!(box && box.result) || now >= due;
     },
 
     // One look of a waiting loop: wake it when something is queued or its
-    // time has come; else look again, through the message channel when the
-    // time is near (a timeout would be clamped to several milliseconds), and
-    // through a timeout when it is not.
+    // time has come. Else it sleeps on: until the next display frame when
+    // its time is nearer than that, so that ticks finer than a frame come
+    // in one batch a frame, as the screen shows them (and not at all in a
+    // tab nobody sees); else until its time. What the user does wakes it at
+    // once (poke).
     step: function (generation) {
       if (!LK.waker || generation !== LK.generation) return;
-      LK.flushDue();
       var now = performance.now();
-      var boxAnswered = LK.openBox() && LK.openBox().result;
-      if (LK.queue.length || boxAnswered || now >= LK.due) {
+      if (LK.ready(now, LK.due)) {
         var wake = LK.waker;
         LK.waker = null;
         LK.lastYield = now;
         wake(0);
-        return;
+      } else if (LK.due - now < LK.FrameWait) {
+        requestAnimationFrame(function () { LK.step(generation); });
+      } else if (LK.due !== Infinity) {
+        setTimeout(LK.step, Math.ceil(LK.due - now), generation);
       }
-      if (LK.due - now > 4)
-        setTimeout(LK.step, Math.min(LK.due - now - 2, LK.FramePeriod), generation);
-      else
-        LK.channel.port2.postMessage(generation);
     },
 
     ended: false,
@@ -244,6 +318,7 @@ mergeInto(LibraryManager.library, {
     style.top = top + 'px';
     style.width = width + 'px';
     style.height = height + 'px';
+    if (LK.forms.indexOf(id) >= 0) LK.fit();
   },
 
   lk_set_visible__deps: ['$LK'],
@@ -347,8 +422,9 @@ mergeInto(LibraryManager.library, {
     var canvas = LK.nodes[id];
     canvas.width = width;
     canvas.height = height;
+    LK.fit();
     var image = { canvas: canvas, context: canvas.getContext('2d'), pixels: pixels, width: width,
-                  dirty: [0, 0, width, height], lastFlush: -Infinity };
+                  dirty: [0, 0, width, height] };
     LK.images[id] = image;
     LK.flush(image);
   },
@@ -360,7 +436,6 @@ mergeInto(LibraryManager.library, {
     var d = image.dirty;
     image.dirty = d ? [Math.min(d[0], left), Math.min(d[1], top), Math.max(d[2], right), Math.max(d[3], bottom)]
                     : [left, top, right, bottom];
-    if (performance.now() - image.lastFlush >= LK.FramePeriod) LK.flush(image);
   },
 
   lk_image_refresh__deps: ['$LK'],
@@ -382,23 +457,28 @@ mergeInto(LibraryManager.library, {
   // the time `due` (performance.now()) has come. `ticks` counts the ticks
   // delivered since the last wait, for the page's figures. A loop that has
   // not let the page run for 8 ms is suspended even when it need not wait,
-  // so that the page keeps painting and taking input.
+  // so that the page keeps painting and taking input. Whatever the program
+  // changed goes on the canvases before it sleeps: once a frame while it
+  // draws, at once after what the user did.
   lk_wait__deps: ['$LK'],
   lk_wait: function (due, ticks) {
     // Called again when the program resumes; this part runs once.
     return Asyncify.handleSleep(function (wake) {
       LK.ticks += ticks;
-      LK.flushDue();
       var now = performance.now();
-      var box = LK.openBox();
-      if ((LK.queue.length || (box && box.result) || now >= due) && now - LK.lastYield < 8) {
+      var ready = LK.ready(now, due);
+      if (ready && now - LK.lastYield < 8) {
         wake(0);
         return;
       }
+      LK.flushAll();
       LK.due = due;
       LK.waker = wake;
       LK.generation += 1;
-      LK.channel.port2.postMessage(LK.generation);
+      if (ready)
+        LK.channel.port2.postMessage(LK.generation);
+      else
+        LK.step(LK.generation);
     });
   },
 
@@ -493,6 +573,7 @@ mergeInto(LibraryManager.library, {
     dialog.showModal();
     if (first) first.focus();
     LK.boxes[id] = box;
+    LK.place(box);
     return id;
   },
 
