@@ -10,6 +10,9 @@
 #   - ticks delivered per second while the curve is drawn, / 1000 requested;
 #   - CPU time of the whole process per drawing tick (tracer and repaint);
 #   - CPU use while idle with the gate closed, % of one core;
+#   - CPU use once the curve is complete (BENCH_REST_AFTER seconds after the
+#     drawing window, over BENCH_IDLE_SECONDS), when nothing on the screen
+#     changes any more, % of one core;
 #   - start-up time from exec to the first painted window (median of runs);
 #   - peak resident memory;
 #   - the time from the key press on "OK" to the first changed pixel of the
@@ -35,6 +38,7 @@ startupRuns=${BENCH_STARTUP_RUNS:-7}
 idleSeconds=${BENCH_IDLE_SECONDS:-3}
 idleWindows=${BENCH_IDLE_WINDOWS:-5}
 drawSeconds=${BENCH_DRAW_SECONDS:-3}
+restAfter=${BENCH_REST_AFTER:-10}
 latencyRuns=${BENCH_LATENCY_RUNS:-4}
 
 for tool in Xvfb xdotool cmake ninja awk; do
@@ -171,9 +175,13 @@ measure() {  # name executable
     sleep "$drawSeconds"
     mark $((idleWindows + 3))
     grep -E '^VmHWM' "/proc/$pid/status" | awk '{print "hwm", $2}' >>"$log"
+    sleep "$restAfter"
+    mark $((idleWindows + 4))
+    sleep "$idleSeconds"
+    mark $((idleWindows + 5))
     if [ "$1" = program ]; then
         press_new_input 0
-        mark $((idleWindows + 4))
+        mark $((idleWindows + 6))
     fi
     cp "$log" "$work/$1.ticks.0"
     finish
@@ -300,6 +308,9 @@ figures() {  # name
             printf "idlemin %.3f\nidlemax %.3f\n", win[1], win[W]
             idle = (now[W + 1] - now[1]) / 1e9
             printf "idlerate %.4f\n", (ticks[W + 1] - ticks[1]) / idle / 1000
+            r0 = W + 4; r1 = W + 5
+            printf "restcpu %.3f\n", (cpu[r1] - cpu[r0]) / (now[r1] - now[r0]) * 100
+            printf "restrate %.4f\n", (ticks[r1] - ticks[r0]) / ((now[r1] - now[r0]) / 1e9) / 1000
             printf "rss %.1f\n", rss[d1] / 1024
             printf "hwm %.1f\n", hwm / 1024
             # the first start-up is the measured run itself; all are used
@@ -354,6 +365,8 @@ else
 fi
 idleVerdict=$(awk -v p="$pi" -v b="$bi" 'BEGIN { print (p <= 2 && p < b) ? "met" : "MISSED" }')
 row "Idle CPU, gate closed, % of one core (median of $idleWindows)" "$pi" "$bi" "$(ratio "$pi" "$bi")" "<= 2, < baseline" "$idleVerdict"
+pr2=$(get program restcpu); br2=$(get baseline restcpu)
+row "CPU once the curve is complete, % of one core" "$pr2" "$br2" "$(ratio "$pr2" "$br2")" "<= idle + 0.5" "$(verdict "$pr2" le "$(awk -v i="$pi" 'BEGIN { print i + 0.5 }')")"
 row "Start-up to first paint, ms (median of $(get program startupn))" "$ps" "$bs" "$(ratio "$ps" "$bs")" "<= 1.1 x baseline" "$(verdict "$(ratio "$ps" "$bs")" le 1.1)"
 row "Peak resident memory, MiB" "$pm" "$bm" "$(ratio "$pm" "$bm")" "<= 1.1 x baseline" "$(verdict "$(ratio "$pm" "$bm")" le 1.1)"
 latencyTarget() { awk -v b="$1" 'BEGIN { l = b + 5; if (l > 16.7) l = 16.7; printf "%.1f", l }'; }
@@ -374,6 +387,8 @@ for name in program baseline; do
         printf "  %-10s per drawing tick %.1f us above the bare wake-up%s; per idle tick %.1f us (%.1f above the bare wake-up)\n", n, c - f, above, i * 10 / r, i * 10 / r - f }'
 done
 printf '  %-10s idle windows min..max %s..%s %%\n' program "$(get program idlemin)" "$(get program idlemax)"
+printf '  %-10s once the curve is complete: %s ticks / 1000 per s\n' program "$(get program restrate)"
+printf '  %-10s once the curve is complete: %s ticks / 1000 per s\n' baseline "$(get baseline restrate)"
 printf '  %-10s idle windows min..max %s..%s %%\n' baseline "$(get baseline idlemin)" "$(get baseline idlemax)"
 printf '  %-10s start-up min..max %s..%s ms; tick gaps while drawing p1 %s, p50 %s, p99 %s ms; idle ticks %s / 1000 per s; VmHWM %s MiB\n' \
     program "$(get program startupmin)" "$(get program startupmax)" "$(get program gap1)" "$(get program gap2)" "$(get program gap3)" "$(get program idlerate)" "$(get program hwm)"
