@@ -5,7 +5,9 @@
 // empty requestAnimationFrame callback. For the page: before "OK", while
 // the curve of t 360, a 200 is drawn (the first seconds after "OK"), once
 // it is complete, and after "Nové zadání"; with the ticks it delivered a
-// second. One page at a time; nothing is asserted.
+// second. Beside them, bare loops that wait for a tick due every
+// millisecond in the ways a page can. One page at a time; nothing is
+// asserted.
 //
 //   node bench/web/page_cpu.js [SITE] [SECONDS]   (build-web, 3 s windows)
 'use strict';
@@ -62,6 +64,27 @@ async function measure(cdp, page, length = seconds) {
   page = await fresh('data:text/html,<title>raf</title><script>requestAnimationFrame(function f() { requestAnimationFrame(f); });</script>');
   row('an empty requestAnimationFrame page', await measure(cdp, page));
   await page.context().close();
+
+  // The ways a page without special headers can wait for a tick due every
+  // millisecond, each a bare loop that counts the ticks it would deliver
+  // (by performance.now(), none ahead of its time, none made up beyond a
+  // frame's worth).
+  const waits = {
+    'MessageChannel, looking again until the tick is due':
+      'const c = new MessageChannel(); c.port1.onmessage = () => { run(); c.port2.postMessage(0); }; c.port2.postMessage(0);',
+    'setTimeout(0) chain': 'const f = () => { run(); setTimeout(f, 0); }; f();',
+    'scheduler.postTask with a 1 ms delay':
+      'const f = () => { run(); scheduler.postTask(f, { delay: 1 }); }; f();',
+    'requestAnimationFrame, the ticks of the frame at once': 'const f = () => { run(); requestAnimationFrame(f); }; f();',
+  };
+  for (const [what, loop] of Object.entries(waits)) {
+    page = await fresh('data:text/html,<title>wait</title><script>' + encodeURIComponent(
+      'let due = performance.now() + 1, n = 0; globalThis.lemniskata = { get ticks() { return n; } };' +
+      'function run() { const now = performance.now(); due = Math.max(due, now - 17); ' +
+      'while (due <= now) { ++n; due += 1; } }' + loop) + '</script>');
+    row(`bare wait: ${what}`, await measure(cdp, page));
+    await page.context().close();
+  }
 
   page = await fresh(url);
   await page.getByRole('textbox', { name: 'Zadejte horní hodnotu parametru t [30]' }).waitFor();
