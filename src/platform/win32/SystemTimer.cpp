@@ -47,7 +47,12 @@ LONGLONG TicksPerMs()
 }
 
 // The timer is a synchronization timer: its expiries since it was last
-// waited for count as one. The thread that opened it waits for it in its
+// waited for count as one. Ticks finer than a display frame come in one
+// batch a frame: the timer then expires once a frame (the first time one
+// interval after it is armed), and the ticks that fell due since the last
+// come one after another, each between two looks at the queue, by the
+// common rule with a frame's backlog (NextDue). The screen after each frame
+// is the one a tick every interval would give, at a frame's wake-ups. The thread that opened it waits for it in its
 // message loops (TakeMessage) together with its queue, so that a tick costs
 // one wake-up of that thread and no message. A late tick comes once, and
 // there are never more ticks than whole intervals.
@@ -81,15 +86,33 @@ public:
 
     HANDLE Handle() const { return timer_; }
 
-    // The timer was found expired: its tick, now.
+    // The timer was found expired: its tick, now; once a frame, the first
+    // tick the clock says is owed, if any.
     void Expired()
     {
-        due_ = Now() + LONGLONG(pace_) * TicksPerMs();
+        const LONGLONG now = Now();
+        if (framed_) {
+            if (now < due_)
+                return;
+            due_ = LONGLONG(NextDue(double(due_), double(pace_ * TicksPerMs()), double(now),
+                                    double(FrameBacklogMs * TicksPerMs())));
+        } else {
+            due_ = now + LONGLONG(pace_) * TicksPerMs();
+        }
         pacer_.Tick();  // last: the handler may stop this very timer
     }
 
+    // Ticks of the last frame still to come, going by the clock.
+    bool Owed(LONGLONG now) const { return framed_ && now >= due_; }
+    // More than the next one.
+    bool OwedAfterNext(LONGLONG now) const
+    {
+        return Owed(now) && NextDue(double(due_), double(pace_ * TicksPerMs()), double(now),
+                                    double(FrameBacklogMs * TicksPerMs())) <= double(now);
+    }
+
     // Whether an expiry may be waiting by now, going by the clock.
-    bool MayBeDue(LONGLONG now) const { return now >= due_; }
+    bool MayBeDue(LONGLONG now) const { return !framed_ && now >= due_; }
     void NotDueYet(LONGLONG now) { due_ = now + LONGLONG(pace_) * TicksPerMs(); }
 
     // The system starts a modal loop of its own: the helper takes over.
@@ -178,14 +201,17 @@ private:
             timeEndPeriod(1);
     }
 
-    // The first expiry one whole interval from now, then every interval.
+    // The first expiry one whole interval from now, then every interval, or
+    // every frame for an interval finer than that.
     bool Arm(unsigned paceMs)
     {
+        const bool framed = paceMs < FrameMs;
         LARGE_INTEGER due;
         due.QuadPart = -LONGLONG(paceMs) * 10000;  // relative, in 100 ns
-        if (!SetWaitableTimer(timer_, &due, LONG(paceMs), nullptr, nullptr, FALSE))
+        if (!SetWaitableTimer(timer_, &due, LONG(framed ? FrameMs : paceMs), nullptr, nullptr, FALSE))
             return false;
         pace_ = paceMs;
+        framed_ = framed;
         due_ = Now() + LONGLONG(paceMs) * TicksPerMs();
         return true;
     }
@@ -223,6 +249,10 @@ private:
         if (message == TickMessage) {
             if (auto* source = reinterpret_cast<WaitableTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
                 source->posted_.store(false);
+                // The rest of the frame's ticks come as messages of their
+                // own, which go with the window if this tick ends the timer.
+                if (source->OwedAfterNext(Now()) && !source->posted_.exchange(true))
+                    PostMessageW(window, TickMessage, 0, 0);
                 source->Expired();
             }
             return 0;
@@ -230,9 +260,13 @@ private:
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
+    static constexpr unsigned FrameMs = TimerSource::IdlePaceMs;
+    static constexpr unsigned FrameBacklogMs = FrameMs + 1;
+
     HANDLE timer_;
     const bool raisedResolution_;
     unsigned pace_;
+    bool framed_ = false;
     Pacer pacer_;
     LONGLONG due_ = 0;  // when the next expiry is expected, on the performance counter
     bool handedOver_ = false;
@@ -244,8 +278,18 @@ private:
     std::atomic<bool> posted_{false};
 };
 
+// The first timer that owes a tick of the last frame, or none.
+WaitableTimer* OwingTimer(LONGLONG now)
+{
+    for (WaitableTimer* timer : threadTimers.timers)
+        if (timer->Owed(now))
+            return timer;
+    return nullptr;
+}
+
 // Waits for the thread's queue and its timers, delivering each tick that
 // comes, until the queue holds a message (true) or the time is up (false).
+// The ticks a frame owes come one at a time, each after a look at the queue.
 bool WaitForQueue(DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
@@ -257,12 +301,19 @@ bool WaitForQueue(DWORD timeoutMs)
         const DWORD count = DWORD(std::min<std::size_t>(timers.size(), MAXIMUM_WAIT_OBJECTS - 1));
         for (DWORD i = 0; i < count; ++i)
             handles[i] = timers[i]->Handle();
-        DWORD wait = timeoutMs;
-        if (timeoutMs != INFINITE) {
+        WaitableTimer* const owing = OwingTimer(Now());
+        DWORD wait = owing ? 0 : timeoutMs;
+        if (wait != 0 && timeoutMs != INFINITE) {
             const DWORD elapsed = GetTickCount() - start;
             wait = elapsed >= timeoutMs ? 0 : timeoutMs - elapsed;
         }
         const DWORD which = MsgWaitForMultipleObjectsEx(count, handles, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (which == WAIT_TIMEOUT && owing) {
+            owing->Expired();
+            if (timeoutMs == 0)
+                return false;
+            continue;
+        }
         if (which >= WAIT_OBJECT_0 + count)
             return which == WAIT_OBJECT_0 + count;  // a message, the time, or a failure
         // Straight back to the wait after the tick: it also returns at once
@@ -278,6 +329,10 @@ bool WaitForQueue(DWORD timeoutMs)
 void DeliverDueTicks()
 {
     const LONGLONG now = Now();
+    if (WaitableTimer* owing = OwingTimer(now)) {
+        owing->Expired();
+        return;
+    }
     auto& timers = threadTimers.timers;
     for (std::size_t i = 0; i < timers.size(); ++i) {
         WaitableTimer* timer = timers[i];
