@@ -18,7 +18,11 @@
 #   xlinux   the Linux program's X server
 # and the ratio (win + server) / linux. Then the medians, and the Windows
 # program's ticks per second over the whole measured time (lemniskata_tick_rate,
-# the real program with its ticks counted). Nothing is asserted.
+# the real program with its ticks counted). Last, with the Windows program
+# ended, the same windows of a plain window on a 1 ms waitable timer that
+# draws nothing (lemniskata_plain_timer), the floor for a Windows program
+# that wakes every millisecond: its process and the wineserver. Nothing is
+# asserted.
 # shellcheck disable=SC2154,SC2034  # NAME_display, NAME_xpid and the pids are set by printf -v and read as ${!name}
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,7 +31,7 @@ linux=$(realpath -m "${2:-$root/build}")
 settle=${BENCH_SETTLE_SECONDS:-2}
 windows=${BENCH_WINDOWS:-5}
 seconds=${BENCH_WINDOW_SECONDS:-4}
-cmake --build "$build" --target lemniskata_tick_rate >/dev/null
+cmake --build "$build" --target lemniskata_tick_rate lemniskata_plain_timer >/dev/null
 cmake --build "$linux" --target lemniskata >/dev/null
 program=$build/bench/win32/lemniskata_tick_rate.exe
 prefix=$build/wine
@@ -131,3 +135,32 @@ awk 'function median(col,   n, i, v, j, t) {
     "$work/table"
 for _ in $(seq 300); do [ -s "$work/win.out" ] && break; sleep 0.1; done
 echo "Windows program: $(cat "$work/win.out")"
+
+# The floor: the plain 1 ms waitable-timer window, alone in the prefix.
+kill "$win_pid" 2>/dev/null || true
+for _ in $(seq 100); do kill -0 "$win_pid" 2>/dev/null || break; sleep 0.1; done
+plain=$build/bench/win32/lemniskata_plain_timer.exe
+DISPLAY=$win_display wine_run "$plain" $((windows * seconds + 4)) >"$work/plain.out" 2>&1 &
+started+=($!)
+plain_pid=
+for _ in $(seq 100); do
+    for pid in $(pgrep -f "$plain"); do
+        [ "$(cat /proc/"$pid"/comm)" = lemniskata_plai ] && plain_pid=$pid
+    done
+    [ -n "$plain_pid" ] && break
+    sleep 0.1
+done
+[ -n "$plain_pid" ] || { echo "idle_cpu.sh: the plain timer's process was not found" >&2; exit 1; }
+sleep 1
+printf '%-8s %7s %7s\n' window plain server
+for w in $(seq "$windows"); do
+    p0=$(cpu_ns "$plain_pid") s0=$(cpu_ns "$server") t0=$(date +%s%N)
+    sleep "$seconds"
+    p1=$(cpu_ns "$plain_pid") s1=$(cpu_ns "$server") t1=$(date +%s%N)
+    awk -v w="$w" -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) \
+        'BEGIN { printf "%-8s %7.2f %7.2f\n", w, 100 * p / t, 100 * s / t }'
+done | tee "$work/plain"
+sort -n -k2 "$work/plain" | awk '{ p[NR] = $2 } END { printf "plain median %.2f ", p[int((NR + 1) / 2)] }'
+sort -n -k3 "$work/plain" | awk '{ s[NR] = $3 } END { printf "server median %.2f\n", s[int((NR + 1) / 2)] }'
+for _ in $(seq 300); do [ -s "$work/plain.out" ] && break; sleep 0.1; done
+echo "plain timer: $(cat "$work/plain.out")"
