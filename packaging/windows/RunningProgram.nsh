@@ -43,6 +43,12 @@ Function ${un}LemniskataClose
   Push $1
   Push $2
   Push $3
+  Push $4
+  ; The program file by its long name, as Windows names a program's image
+  ; ($INSTDIR may be given in short names).
+  StrCpy $4 ""
+  System::Call 'kernel32::GetLongPathNameW(w "$INSTDIR\${LEMNISKATA_PROGRAM}", w .r4, i ${NSIS_MAX_STRLEN})'
+  ${IfThen} $4 == "" ${|} StrCpy $4 "$INSTDIR\${LEMNISKATA_PROGRAM}" ${|}
   StrCpy $0 0
   next:
     FindWindow $0 "LemniskataForm" "" "" $0
@@ -55,10 +61,11 @@ Function ${un}LemniskataClose
     StrCpy $3 ""
     System::Call 'kernel32::QueryFullProcessImageNameW(p r2, i 0, w .r3, *i ${NSIS_MAX_STRLEN})'
     System::Call 'kernel32::CloseHandle(p r2)'
-    StrCmp $3 "$INSTDIR\${LEMNISKATA_PROGRAM}" 0 next
+    StrCmp $3 $4 0 next
     SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=60000
     Goto next
   done:
+  Pop $4
   Pop $3
   Pop $2
   Pop $1
@@ -66,7 +73,7 @@ Function ${un}LemniskataClose
 FunctionEnd
 
 ; Returns once the program is not running; aborts the run when the user
-; cancels, or, when silent, when the program is still running ten seconds
+; cancels, or, when silent, when the program is still running five seconds
 ; after its close request was answered.
 Function ${un}LemniskataMustNotRun
   Push $R0
@@ -79,7 +86,7 @@ Function ${un}LemniskataMustNotRun
     ${Do}
       Call ${un}LemniskataRunning
       ${If} $R0 = 0
-      ${OrIf} $R1 >= 100
+      ${OrIf} $R1 >= 50
         ${ExitDo}
       ${EndIf}
       Sleep 100

@@ -9,6 +9,7 @@
 //   WindowProbe box CAPTION          a box's caption, its icon ("icon: question" or
 //                                    "icon: error"), "text: ..." for each text,
 //                                    "button: ..." for each button, and "owner: yes" or "none"
+//   WindowProbe close CAPTION        the close box's command to the window (SC_CLOSE)
 //   WindowProbe endsession CAPTION   the log-off query to the window: prints "consent"
 //                                    and sends the session's end, or prints "objects"
 //   WindowProbe keep                 stays, with a hidden window, until it is ended: it
@@ -133,6 +134,8 @@ int wmain(int argc, wchar_t** argv)
         std::printf("owner: %s\n", GetWindow(window, GW_OWNER) ? "yes" : "none");
         return 0;
     }
+    if (command == L"close")
+        return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
     if (command == L"endsession") {
         DWORD_PTR answer = 0;
         if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 120000, &answer))
