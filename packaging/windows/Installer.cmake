@@ -6,9 +6,9 @@
 # goes on while the program runs from the installation folder
 # (RunningProgram.nsh).
 
-# The licence as a Windows user reads it, in Notepad or on the installer's
-# licence page: the MIT text of packaging/copyright with its copyright line,
-# in plain paragraphs with CRLF line ends.
+# The licence as a Windows user reads it in Notepad, beside the program: the
+# MIT text of packaging/copyright with its copyright line, with CRLF line
+# ends.
 file(READ ${PROJECT_SOURCE_DIR}/packaging/copyright copyright)
 string(REGEX MATCH "\nCopyright: ([^\n]*)" _ "${copyright}")
 set(licence_holder "${CMAKE_MATCH_1}")
@@ -35,6 +35,7 @@ set(licence_page_file ${PROJECT_BINARY_DIR}/licence-page.txt)
 file(CONFIGURE OUTPUT ${licence_page_file} CONTENT "${licence_page_text}\n" @ONLY NEWLINE_STYLE CRLF)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/copyright)
 
+get_filename_component(licence_name ${licence_file} NAME)
 install(TARGETS lemniskata RUNTIME DESTINATION .)
 install(FILES ${licence_file} DESTINATION .)
 
@@ -66,7 +67,7 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # program's file and the installed files.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode
   !define LEMNISKATA_PROGRAM \"lemniskata.exe\"
-  !define LEMNISKATA_FILES \"lemniskata.exe|LICENSE.txt\"
+  !define LEMNISKATA_FILES \"lemniskata.exe|${licence_name}\"
   !include \"${CMAKE_CURRENT_LIST_DIR}/RunningProgram.nsh\"")
 # Before the files are written, the program must not run from there.
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "Call LemniskataMustNotRun")
