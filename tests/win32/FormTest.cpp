@@ -673,11 +673,11 @@ TEST(Form, ScrollBarsWhereTheWindowIsSmallerThanTheControls)
         int width, height;
         std::pair<bool, bool> bars;  // horizontal, vertical
     } rows[] = {
-        {977, 617, {false, false}},
-        {977 + barWidth, 616, {false, true}},
-        {976 + barWidth, 616, {true, true}},
-        {976, 617 + barHeight, {true, false}},
-        {976, 616 + barHeight, {true, true}},
+        {977, 617, {false, false}},  // the controls fit
+        {977 + barWidth, 616, {false, true}},  // too low; room beside the vertical bar
+        {976 + barWidth, 616, {true, true}},  // too low, and no room beside the bar
+        {976, 617 + barHeight, {true, false}},  // too narrow; room above the horizontal bar
+        {976, 616 + barHeight, {true, true}},  // too narrow, and no room above the bar
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
