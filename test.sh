@@ -22,7 +22,7 @@ scripts/ensure-packages.sh \
   lintian man-db bsdextrautils locales \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
   at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston \
-  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis fonts-wine libmpfr-dev \
+  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis fonts-wine icoutils libmpfr-dev \
   emscripten nodejs chromium
 # npm comes with some builds of nodejs (NodeSource's) and is a package of its
 # own in Debian's.

@@ -663,6 +663,35 @@ TEST(Form, ScrollBarsWhereTheWindowIsSmallerThanTheControls)
     EXPECT_EQ(w.image->Left(), 432);
     EXPECT_EQ(w.image->Width(), 545);
     EXPECT_EQ(w.end->Top(), 456);
+
+    // One bar where only one is needed, and none where none is, also when
+    // the window grows from a size that had both: the bars shown then take
+    // room the grown client no longer needs to give. The controls end at
+    // 977 x 617.
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    const struct {
+        int width, height;
+        std::pair<bool, bool> bars;  // horizontal, vertical
+    } rows[] = {
+        {977, 617, {false, false}},  // the controls fit
+        {977 + barWidth, 616, {false, true}},  // too low; room beside the vertical bar
+        {976 + barWidth, 616, {true, true}},  // too low, and no room beside the bar
+        {976, 617 + barHeight, {true, false}},  // too narrow; room above the horizontal bar
+        {976, 616 + barHeight, {true, true}},  // too narrow, and no room above the bar
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
+        w.form->SetClientSize(500, 300);
+        ASSERT_EQ(bars(), std::pair(true, true));
+        w.form->SetClientSize(row.width, row.height);
+        EXPECT_EQ(bars(), row.bars);
+        // The client less the bars shown is the room the controls are
+        // scrolled in.
+        RECT area;
+        GetClientRect(window, &area);
+        EXPECT_EQ(area.right, row.width - (row.bars.second ? barWidth : 0));
+        EXPECT_EQ(area.bottom, row.height - (row.bars.first ? barHeight : 0));
+    }
 }
 
 COLORREF ScreenPixel(HWND window, int x, int y)

@@ -10,6 +10,10 @@
 //   InstallerProbe click PREFIX BUTTON  presses the visible, enabled button BUTTON
 //                                       (its text, "&" included) of such a window
 //   InstallerProbe program PREFIX       the full path of the program that owns it
+//   InstallerProbe run COMMANDLINE      runs COMMANDLINE as it is written, unquoted
+//                                       arguments with blanks included (as NSIS's
+//                                       "_?=C:\Program Files\x" must be), waits for
+//                                       it and prints "exit code: N"
 //
 // Texts are read with WM_GETTEXT, which also reaches the contents of another
 // process's controls (GetWindowText does not). Exit code 0, or 1 when no such
@@ -116,6 +120,21 @@ int wmain(int argc, wchar_t** argv)
     if (argc < 3)
         return 2;
     const std::wstring command = argv[1];
+    if (command == L"run" && argc == 3) {
+        std::wstring line = argv[2];
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            return 1;
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        std::printf("exit code: %lu\n", static_cast<unsigned long>(code));
+        return 0;
+    }
     HWND window = FindTopLevel(argv[2]);
     if (!window) {
         std::fprintf(stderr, "no visible window whose caption starts with %s\n", Utf8(argv[2]).c_str());

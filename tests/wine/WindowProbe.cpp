@@ -9,10 +9,19 @@
 //   WindowProbe box CAPTION          a box's caption, its icon ("icon: question" or
 //                                    "icon: error"), "text: ..." for each text,
 //                                    "button: ..." for each button, and "owner: yes" or "none"
+//   WindowProbe close CAPTION        the close box's command to the window (SC_CLOSE)
+//   WindowProbe reach CAPTION        the drawing area's rectangle in the client, "L T R B",
+//                                    scrolled to the top left and then to the bottom right
+//                                    (as far as the scroll bars go), one line each
 //   WindowProbe endsession CAPTION   the log-off query to the window: prints "consent"
 //                                    and sends the session's end, or prints "objects"
 //   WindowProbe keep                 stays, with a hidden window, until it is ended: it
 //                                    keeps Wine's desktop up between the cases
+//
+//   WindowProbe screen [W H]         the screen's size and its work area's: "W H WW WH";
+//                                    with W H, after the display's resolution is changed
+//                                    to W x H, as Windows' display settings change it
+//                                    (for the session, the saved one is kept)
 //
 // The window is found among the visible top-level windows by its exact
 // caption. Exit code 0, or 1 when no such window is there, 2 for a misuse.
@@ -80,6 +89,24 @@ int wmain(int argc, wchar_t** argv)
             DispatchMessageW(&msg);
         return 0;
     }
+    if ((argc == 2 || argc == 4) && std::wstring(argv[1]) == L"screen") {
+        if (argc == 4) {
+            DEVMODEW mode{};
+            mode.dmSize = sizeof mode;
+            mode.dmPelsWidth = DWORD(_wtoi(argv[2]));
+            mode.dmPelsHeight = DWORD(_wtoi(argv[3]));
+            mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+            if (ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr) != DISP_CHANGE_SUCCESSFUL) {
+                std::fprintf(stderr, "no display mode %ls x %ls\n", argv[2], argv[3]);
+                return 1;
+            }
+        }
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        std::printf("%d %d %ld %ld\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                    work.right - work.left, work.bottom - work.top);
+        return 0;
+    }
     if (argc != 3)
         return 2;
     const std::wstring command = argv[1];
@@ -133,6 +160,31 @@ int wmain(int argc, wchar_t** argv)
         std::printf("owner: %s\n", GetWindow(window, GW_OWNER) ? "yes" : "none");
         return 0;
     }
+    if (command == L"reach") {
+        HWND area = nullptr;
+        EnumChildWindows(
+            window,
+            [](HWND child, LPARAM found) {
+                if (ClassOf(child) != L"LemniskataImage")
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&area));
+        if (!area)
+            return 1;
+        for (const WORD end : {WORD(SB_TOP), WORD(SB_BOTTOM)}) {
+            SendMessageTimeoutW(window, WM_HSCROLL, end, 0, SMTO_NORMAL, 10000, nullptr);
+            SendMessageTimeoutW(window, WM_VSCROLL, end, 0, SMTO_NORMAL, 10000, nullptr);
+            RECT box;
+            GetWindowRect(area, &box);
+            MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&box), 2);
+            std::printf("%ld %ld %ld %ld\n", box.left, box.top, box.right, box.bottom);
+        }
+        return 0;
+    }
+    if (command == L"close")
+        return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
     if (command == L"endsession") {
         DWORD_PTR answer = 0;
         if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 120000, &answer))

@@ -13,7 +13,7 @@ source "$(dirname "$0")/../e2e/session.sh"
 set_log_pixels() {
   wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
-trap 'rc=$?; set_log_pixels 96; (exit $rc); finish' EXIT
+trap 'rc=$?; set +e; set_log_pixels 96; (exit $rc); finish' EXIT
 
 # sc LENGTH: a 96-dpi length at DPI, rounded half away from zero.
 sc() { echo $((($1 * DPI * 2 + 96) / 192)); }

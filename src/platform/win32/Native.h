@@ -82,6 +82,7 @@ public:
     HWND lastFocus = nullptr;
     SIZE extent{0, 0};
     POINT scrollPos{0, 0};
+    bool settling = false;
 };
 
 class NativeApplication {};

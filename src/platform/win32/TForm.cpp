@@ -24,6 +24,16 @@ template <class F> F* User32Function(const char* name)
     return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
+// The width of a vertical scroll bar and the height of a horizontal one, at
+// `dpi`.
+SIZE ScrollBarSize(int dpi)
+{
+    static auto* forDpi = User32Function<int WINAPI(int, UINT)>("GetSystemMetricsForDpi");
+    if (forDpi)
+        return {forDpi(SM_CXVSCROLL, UINT(dpi)), forDpi(SM_CYHSCROLL, UINT(dpi))};
+    return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
+}
+
 }  // namespace
 
 int WindowDpi(HWND window)
@@ -135,24 +145,39 @@ void NativeForm::FocusMoved(HWND control)
 
 void NativeForm::UpdateScrolling()
 {
-    // Showing one scroll bar takes room from the other direction, so the bars
-    // are settled twice.
-    for (int pass = 0; pass < 2; ++pass) {
-        RECT area;
-        GetClientRect(hwnd, &area);
-        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
-        info.nMax = std::max(int(extent.cx) - 1, 0);
-        info.nPage = UINT(area.right);
-        info.nPos = std::clamp(int(scrollPos.x), 0, std::max(int(extent.cx) - int(area.right), 0));
-        scrollPos.x = info.nPos;
-        SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
-        info.nMax = std::max(int(extent.cy) - 1, 0);
-        info.nPage = UINT(area.bottom);
-        info.nPos = std::clamp(int(scrollPos.y), 0, std::max(int(extent.cy) - int(area.bottom), 0));
-        scrollPos.y = info.nPos;
-        SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    // Showing a bar resizes the client, which comes back here: the bars are
+    // settled once, from the whole client.
+    if (settling || IsIconic(hwnd))
+        return;
+    settling = true;
+    const SIZE bar = ScrollBarSize(WindowDpi(hwnd));
+    RECT area;
+    GetClientRect(hwnd, &area);
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    const int width = int(area.right) + (style & WS_VSCROLL ? int(bar.cx) : 0);
+    const int height = int(area.bottom) + (style & WS_HSCROLL ? int(bar.cy) : 0);
+    // A bar where the controls do not fit the client without bars; the other
+    // one only where they then do not fit the room the first one leaves.
+    bool horizontal = width < extent.cx, vertical = height < extent.cy;
+    if (horizontal != vertical) {
+        horizontal = horizontal || width - bar.cx < extent.cx;
+        vertical = vertical || height - bar.cy < extent.cy;
     }
+    const int pageWidth = std::max(width - (vertical ? int(bar.cx) : 0), 0);
+    const int pageHeight = std::max(height - (horizontal ? int(bar.cy) : 0), 0);
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    info.nMax = std::max(int(extent.cx) - 1, 0);
+    info.nPage = UINT(pageWidth);
+    info.nPos = std::clamp(int(scrollPos.x), 0, std::max(int(extent.cx) - pageWidth, 0));
+    scrollPos.x = info.nPos;
+    SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+    info.nMax = std::max(int(extent.cy) - 1, 0);
+    info.nPage = UINT(pageHeight);
+    info.nPos = std::clamp(int(scrollPos.y), 0, std::max(int(extent.cy) - pageHeight, 0));
+    scrollPos.y = info.nPos;
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
     SetWindowPos(client, nullptr, -scrollPos.x, -scrollPos.y, extent.cx, extent.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    settling = false;
 }
 
 void NativeForm::DpiChanged(int dpi, const RECT& suggested)
@@ -305,8 +330,20 @@ void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
         work = monitor.rcWork;
     RECT frame;
     GetWindowRect(native_->hwnd, &frame);
-    const int width = std::min(int(frame.right - frame.left), int(work.right - work.left));
-    const int height = std::min(int(frame.bottom - frame.top), int(work.bottom - work.top));
+    const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    // Cut in one direction only, the client gets that scroll bar: the frame
+    // takes the bar's room in the other direction, where the work area has
+    // it, so that the client needs no second one. (1366 x 768 at 125 %: the
+    // frame is cut to the height of the screen, and is as much wider as the
+    // vertical bar is.)
+    const SIZE bar = ScrollBarSize(WindowDpi(native_->hwnd));
+    if (height > workHeight && width <= workWidth)
+        width += bar.cx;
+    else if (width > workWidth && height <= workHeight)
+        height += bar.cy;
+    width = std::min(width, workWidth);
+    height = std::min(height, workHeight);
     left = std::clamp(left, int(work.left), int(work.right) - width);
     top = std::clamp(top, int(work.top), int(work.bottom) - height);
     SetWindowPos(native_->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
