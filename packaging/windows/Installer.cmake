@@ -56,9 +56,8 @@ set(CPACK_NSIS_PACKAGE_NAME "Bernoulliova lemniskáta")
 set(CPACK_NSIS_DISPLAY_NAME "Bernoulliova lemniskáta")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_INSTALLED_ICON_NAME lemniskata.exe)
-# The program's icon, made with it (src/CMakeLists.txt).
-set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/lemniskata.ico)
-set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/lemniskata.ico)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/packaging/lemniskata.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/packaging/lemniskata.ico)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A 64-bit installer for the 64-bit program: its stub runs where the program

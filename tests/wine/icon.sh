@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# The program's icon, read back from the .exe's resources with wrestool: 16,
-# 24, 32, 48 and 256 pixels, each 32 bits per pixel with an alpha channel, and
-# each the picture of packaging/lemniskata.svg drawn at its size.
+# The program's icon, read back from the .exe's resources with wrestool: the
+# one 32 x 32 image in 16 colours, the same picture as packaging/lemniskata.ico.
 #
-# Needs: PROGRAM (lemniskata.exe), SVG (packaging/lemniskata.svg).
+# Needs: PROGRAM (lemniskata.exe), ICON (packaging/lemniskata.ico).
 set -euo pipefail
-: "${PROGRAM:?}" "${SVG:?}"
+: "${PROGRAM:?}" "${ICON:?}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -13,21 +12,13 @@ fail() {
   exit 1
 }
 
-wrestool -x -t 14 "$PROGRAM" -o "$work/program.ico" || fail "no icon group in $PROGRAM"
+wrestool -x -t 14 "$PROGRAM" -o "$work/program.ico" 2>/dev/null || true
+[ -s "$work/program.ico" ] || fail "no icon in $PROGRAM"
 icotool -l "$work/program.ico" >"$work/list"
-sizes=$(sed -n 's/.*--width=\([0-9]*\) .*/\1/p' "$work/list" | sort -n | tr '\n' ' ')
-[ "$sizes" = "16 24 32 48 256 " ] || fail "the icon's sizes are $sizes: $(cat "$work/list")"
-if grep -v -- '--bit-depth=32 ' "$work/list" >&2; then
-  fail "images above are not 32 bits per pixel"
-fi
-icotool -x -o "$work" "$work/program.ico"
-for size in 16 24 32 48 256; do
-  image=$(find "$work" -name "program_*_${size}x${size}x32.png" | head -n 1)
-  [ -n "$image" ] || fail "no ${size} x ${size} image extracted: $(ls "$work")"
-  # The PNG's colour type (byte 26 of the file): 6 is RGBA.
-  [ "$(od -An -tu1 -j25 -N1 "$image" | tr -d ' ')" = 6 ] || fail "the ${size} x ${size} image has no alpha channel"
-  rsvg-convert -w "$size" -h "$size" "$SVG" -o "$work/svg-$size.png"
-  differ=$(compare -metric AE "$image" "$work/svg-$size.png" null: 2>&1) || true
-  [ "$differ" = 0 ] || fail "the ${size} x ${size} image differs from lemniskata.svg drawn at that size in $differ pixels"
-done
-echo "icon: $sizes pixels, 32-bit with alpha, drawn from lemniskata.svg"
+[ "$(wc -l <"$work/list")" = 1 ] || fail "more than one image: $(cat "$work/list")"
+grep -q -- '--width=32 --height=32 --bit-depth=4 ' "$work/list" || fail "not one 32 x 32 image in 16 colours: $(cat "$work/list")"
+icotool -x -o "$work/program.png" "$work/program.ico"
+icotool -x -o "$work/source.png" "$ICON"
+differ=$(compare -metric AE "$work/program.png" "$work/source.png" null: 2>&1) || true
+[ "$differ" = 0 ] || fail "the .exe's icon differs from $ICON in $differ pixels"
+echo "icon: one 32 x 32 image in 16 colours, as $ICON"
