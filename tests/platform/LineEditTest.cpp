@@ -34,10 +34,13 @@ namespace {
 
 // What the screen reader was told, one line an event.
 std::vector<QString>* heard = nullptr;
+// Whose events are heard: the field's; a menu's or a window's are no part
+// of it (and come at times of their own).
+const QObject* speaker = nullptr;
 
 void Hear(QAccessibleEvent* event)
 {
-    if (!heard)
+    if (!heard || (speaker && event->object() != speaker))
         return;
     QString line;
     switch (event->type()) {
@@ -78,7 +81,11 @@ void Hear(QAccessibleEvent* event)
         line = QString("caret %1").arg(e->cursorPosition());
         break;
     }
-    default: line = QString("event %1").arg(int(event->type())); break;
+    default:
+        line = QString("event %1 of %2")
+                   .arg(int(event->type()))
+                   .arg(event->object() ? event->object()->metaObject()->className() : "?");
+        break;
     }
     heard->push_back(line);
 }
@@ -310,11 +317,14 @@ Step Drag(Spot from, Spot to, int below = 0)
                         XPointerTo(w->mapToGlobal(*at));
                         XButton(1, true);
                     }));
-                    EXPECT_TRUE(Brought(w, QEvent::MouseButtonRelease, [&] {
-                        XPointerTo(w->mapToGlobal((*at + end) / 2));
-                        XPointerTo(w->mapToGlobal(end));
-                        XButton(1, false);
-                    }));
+                    // Across, then up or down; each move arrives before the
+                    // next, as a hand makes them.
+                    for (const QPoint to : {QPoint(end.x(), at->y()), end}) {
+                        if (to != w->mapFromGlobal(QCursor::pos())) {
+                            EXPECT_TRUE(Brought(w, QEvent::MouseMove, [&] { XPointerTo(w->mapToGlobal(to)); }));
+                        }
+                    }
+                    EXPECT_TRUE(Brought(w, QEvent::MouseButtonRelease, [&] { XButton(1, false); }));
                     return;
                 }
                 QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, *at);
@@ -351,7 +361,7 @@ std::unique_ptr<QProcess> selectionOwner;
 
 Step Primary(const QString& text)
 {
-    return {"X selection " + text.toStdString(), [=](QWidget*, auto&) {
+    return {"X selection " + text.toStdString(), [=](QWidget* w, auto&) {
                 if (!QGuiApplication::clipboard()->supportsSelection())
                     return;
                 selectionOwner = std::make_unique<QProcess>();
@@ -361,6 +371,22 @@ Step Primary(const QString& text)
                 selectionOwner->closeWriteChannel();
                 EXPECT_TRUE(WaitUntil(
                     [&] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == text; }, 10000));
+                // The hand moves on over the window, off the field. Taking the
+                // selection back needs a time of the server's later than the
+                // other program's, and Qt knows the server's time from the
+                // events it gets.
+                QWidget* window = w->window();
+                const bool tracking = window->hasMouseTracking();
+                window->setMouseTracking(true);
+                for (const QPoint spot : {QPoint(window->width() - 10, window->height() - 5),
+                                          QPoint(window->width() - 20, window->height() - 5)}) {
+                    if (window->mapFromGlobal(QCursor::pos()) != spot) {
+                        EXPECT_TRUE(
+                            Brought(window, QEvent::MouseMove, [&] { XPointerTo(window->mapToGlobal(spot)); }));
+                        break;
+                    }
+                }
+                window->setMouseTracking(tracking);
             }};
 }
 
@@ -387,8 +413,14 @@ Step Menu(const QString& item)
                 const QPoint caret = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
                 QContextMenuEvent open(QContextMenuEvent::Keyboard, caret, w->mapToGlobal(caret));
                 QCoreApplication::sendEvent(w, &open);
-                EXPECT_TRUE(
-                    WaitUntil([&] { return chosen && !QApplication::activePopupWidget(); }, 10000));
+                // Until the menu is gone and the field's window has the
+                // keyboard again.
+                EXPECT_TRUE(WaitUntil(
+                    [&] {
+                        return chosen && !QApplication::activePopupWidget() &&
+                            QApplication::activeWindow() == w->window() && QApplication::focusWidget() == w;
+                    },
+                    10000));
             }};
 }
 
@@ -508,6 +540,7 @@ protected:
         std::vector<State> states;
         std::vector<QString> events;
         heard = &events;
+        speaker = widget;
         for (std::size_t i = 0; i < row.steps.size(); ++i) {
             events.clear();
             row.steps[i].play(widget, points[i]);
@@ -516,6 +549,7 @@ protected:
             states.push_back(s);
         }
         heard = nullptr;
+        speaker = nullptr;
         selectionOwner.reset();
         return states;
     }
@@ -670,7 +704,7 @@ TEST_F(SideBySide, Mouse)
         {"middle click pastes the X selection, a step of its own",
          "",
          0,
-         {Primary("XY"), Type("ab"), MiddleClick(End), Press(QKeySequence::Undo)}},
+         {Primary("XY"), Type("ab"), MiddleClick({2, 0.5}), Press(QKeySequence::Undo)}},
         {"a drag from elsewhere passing over",
          "12345",
          0,
@@ -689,9 +723,9 @@ TEST_F(SideBySide, XSelection)
          "",
          0,
          {Type("abc"), Press(Qt::Key_Left, Qt::ShiftModifier), Type("X"), Primary("elsewhere"),
-          Press(QKeySequence::Undo), MiddleClick(End)}},
+          Press(QKeySequence::Undo), MiddleClick({3, 0.5})}},
         {"a move keeps the selection's text", "abc", 0, {Press(Qt::Key_End, Qt::ShiftModifier), Primary("elsewhere"),
-          Press(Qt::Key_Right), MiddleClick(End)}},
+          Press(Qt::Key_Right), MiddleClick({3, 0.5})}},
         {"Select All", "abc", 0, {Primary("elsewhere"), Press(QKeySequence::SelectAll), Press(QKeySequence::Copy)}},
     };
     for (const Row& row : rows)
