@@ -139,10 +139,9 @@ void PrintTo(const State& s, std::ostream* os)
 {
     *os << '"' << s.text.toStdString() << "\" caret " << s.cursor << " selection " << s.selectionStart << '-'
         << s.selectionEnd << " undo " << s.undo << " redo " << s.redo << " primary \"" << s.primary.toStdString()
-        << "\" input caret " << s.inputCaret.x() << ','
-        << s.inputCaret.y() << ' ' << s.inputCaret.width() << 'x' << s.inputCaret.height() << "; read \""
-        << s.readText.toStdString() << "\" caret " << s.readCursor << " selection " << s.readSelectionStart << '-'
-        << s.readSelectionEnd << "; boxes";
+        << "\" input caret " << s.inputCaret.x() << ',' << s.inputCaret.y() << ' ' << s.inputCaret.width() << 'x'
+        << s.inputCaret.height() << "; read \"" << s.readText.toStdString() << "\" caret " << s.readCursor
+        << " selection " << s.readSelectionStart << '-' << s.readSelectionEnd << "; boxes";
     for (const QRect& r : s.boxes)
         *os << ' ' << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
     *os << "; offsets";
@@ -369,8 +368,8 @@ Step Primary(const QString& text)
                 ASSERT_TRUE(selectionOwner->waitForStarted());
                 selectionOwner->write(text.toUtf8());
                 selectionOwner->closeWriteChannel();
-                EXPECT_TRUE(WaitUntil(
-                    [&] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == text; }, 10000));
+                EXPECT_TRUE(WaitUntil([&] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == text; },
+                                      10000));
                 // The hand moves on over the window, off the field. Taking the
                 // selection back needs a time of the server's later than the
                 // other program's, and Qt knows the server's time from the
@@ -381,8 +380,7 @@ Step Primary(const QString& text)
                 for (const QPoint spot : {QPoint(window->width() - 10, window->height() - 5),
                                           QPoint(window->width() - 20, window->height() - 5)}) {
                     if (window->mapFromGlobal(QCursor::pos()) != spot) {
-                        EXPECT_TRUE(
-                            Brought(window, QEvent::MouseMove, [&] { XPointerTo(window->mapToGlobal(spot)); }));
+                        EXPECT_TRUE(Brought(window, QEvent::MouseMove, [&] { XPointerTo(window->mapToGlobal(spot)); }));
                         break;
                     }
                 }
@@ -655,8 +653,8 @@ TEST_F(SideBySide, Undo)
         {"the menu's Delete is a step of its own",
          "",
          0,
-         {Type("abcd"), Press(Qt::Key_Left, Qt::ShiftModifier), Press(Qt::Key_Left, Qt::ShiftModifier),
-          Menu("Delete"), Type("X"), Press(QKeySequence::Undo)}},
+         {Type("abcd"), Press(Qt::Key_Left, Qt::ShiftModifier), Press(Qt::Key_Left, Qt::ShiftModifier), Menu("Delete"),
+          Type("X"), Press(QKeySequence::Undo)}},
     };
     for (const Row& row : rows)
         Compare(row);
@@ -724,8 +722,10 @@ TEST_F(SideBySide, XSelection)
          0,
          {Type("abc"), Press(Qt::Key_Left, Qt::ShiftModifier), Type("X"), Primary("elsewhere"),
           Press(QKeySequence::Undo), MiddleClick({3, 0.5})}},
-        {"a move keeps the selection's text", "abc", 0, {Press(Qt::Key_End, Qt::ShiftModifier), Primary("elsewhere"),
-          Press(Qt::Key_Right), MiddleClick({3, 0.5})}},
+        {"a move keeps the selection's text",
+         "abc",
+         0,
+         {Press(Qt::Key_End, Qt::ShiftModifier), Primary("elsewhere"), Press(Qt::Key_Right), MiddleClick({3, 0.5})}},
         {"Select All", "abc", 0, {Primary("elsewhere"), Press(QKeySequence::SelectAll), Press(QKeySequence::Copy)}},
     };
     for (const Row& row : rows)

@@ -83,8 +83,7 @@ bool TypesText(const QKeyEvent* event)
     const QChar c = text.at(0);
     if (c.category() == QChar::Other_Format)
         return true;
-    if (event->modifiers() == Qt::ControlModifier ||
-        event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+    if (event->modifiers() == Qt::ControlModifier || event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
         return false;
     return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
         (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
@@ -1270,13 +1269,15 @@ void LineEdit::contextMenuEvent(QContextMenuEvent* event)
     menu->addAction(MenuText("&Paste", QKeySequence::Paste), [this] { paste(); })
         ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
     // Delete from the menu is an undo step of its own.
-    menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), [this] {
-            if (!hasSelectedText())
-                return;
-            RemoveSelection();
-            separate_ = true;
-            Finish();
-        })->setEnabled(hasSelectedText());
+    menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"),
+                    [this] {
+                        if (!hasSelectedText())
+                            return;
+                        RemoveSelection();
+                        separate_ = true;
+                        Finish();
+                    })
+        ->setEnabled(hasSelectedText());
     menu->addSeparator();
     menu->addAction(MenuText("Select All", QKeySequence::SelectAll), [this] { selectAll(); })
         ->setEnabled(!text_.isEmpty() && selectionEnd() - selectionStart() < text_.size());
