@@ -17,7 +17,7 @@ cd "$(dirname "$0")"
 scripts/ensure-packages.sh \
   cmake ninja-build g++ qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool imagemagick openbox x11-utils fonts-liberation fonts-dejavu-core \
-  x11-xserver-utils fontconfig fonts-urw-base35 qt6ct \
+  x11-xserver-utils fontconfig fonts-urw-base35 qt6ct qt6-gtk-platformtheme \
   clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev librsvg2-bin valgrind ccache \
   lintian man-db bsdextrautils locales \
   libx11-dev libxtst-dev libxdamage-dev clang-format \

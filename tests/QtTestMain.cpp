@@ -2,7 +2,8 @@
 // application object the program itself would have. The desktop is one
 // screen of 2560 x 1600 (desktop.json), large enough for the window at
 // every DPI the suites try, unless a suite is given a screen of its own
-// (QT_QPA_PLATFORM=offscreen:configfile=...).
+// (QT_QPA_PLATFORM=offscreen:configfile=...) or a real X server
+// (QT_QPA_PLATFORM=xcb).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +12,8 @@
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariable("QT_QPA_PLATFORM").contains(QLatin1String("configfile=")))
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.contains(QLatin1String("configfile=")) && platform != QLatin1String("xcb"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" LEMNISKATA_TEST_DESKTOP);
     testing::InitGoogleTest(&argc, argv);
     int qtArgc = 1;

@@ -11,7 +11,9 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -21,8 +23,10 @@
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
+#include <QtGui/qpa/qplatformtheme.h>
 
 #include "TestSupport.h"
+#include "XInput.h"
 #include "qt/LineEdit.h"
 #include "qt/Typeface.h"
 
@@ -30,10 +34,13 @@ namespace {
 
 // What the screen reader was told, one line an event.
 std::vector<QString>* heard = nullptr;
+// Whose events are heard: the field's; a menu's or a window's are no part
+// of it (and come at times of their own).
+const QObject* speaker = nullptr;
 
 void Hear(QAccessibleEvent* event)
 {
-    if (!heard)
+    if (!heard || (speaker && event->object() != speaker))
         return;
     QString line;
     switch (event->type()) {
@@ -74,9 +81,24 @@ void Hear(QAccessibleEvent* event)
         line = QString("caret %1").arg(e->cursorPosition());
         break;
     }
-    default: line = QString("event %1").arg(int(event->type())); break;
+    default:
+        line = QString("event %1 of %2")
+                   .arg(int(event->type()))
+                   .arg(event->object() ? event->object()->metaObject()->className() : "?");
+        break;
     }
     heard->push_back(line);
+}
+
+// Shows the window and makes it the active one. On an X server without a
+// window manager nothing activates a window but the program itself.
+bool ShowActive(QWidget& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
 }
 
 // What a user and a screen reader can tell of a line edit.
@@ -87,6 +109,7 @@ struct State {
     int selectionEnd = -1;
     bool undo = false;
     bool redo = false;
+    QString primary;  // the X selection, where the desktop has one
     QRect inputCaret;
     // A screen reader's view.
     QString readText;
@@ -104,10 +127,10 @@ struct State {
 
     bool operator==(const State& other) const
     {
-        return std::tie(text, cursor, selectionStart, selectionEnd, undo, redo, inputCaret, readText, readCursor,
-                        readSelectionStart, readSelectionEnd, offsets, events) ==
+        return std::tie(text, cursor, selectionStart, selectionEnd, undo, redo, primary, inputCaret, readText,
+                        readCursor, readSelectionStart, readSelectionEnd, offsets, events) ==
             std::tie(other.text, other.cursor, other.selectionStart, other.selectionEnd, other.undo, other.redo,
-                     other.inputCaret, other.readText, other.readCursor, other.readSelectionStart,
+                     other.primary, other.inputCaret, other.readText, other.readCursor, other.readSelectionStart,
                      other.readSelectionEnd, other.offsets, other.events);
     }
 };
@@ -115,10 +138,10 @@ struct State {
 void PrintTo(const State& s, std::ostream* os)
 {
     *os << '"' << s.text.toStdString() << "\" caret " << s.cursor << " selection " << s.selectionStart << '-'
-        << s.selectionEnd << " undo " << s.undo << " redo " << s.redo << " input caret " << s.inputCaret.x() << ','
-        << s.inputCaret.y() << ' ' << s.inputCaret.width() << 'x' << s.inputCaret.height() << "; read \""
-        << s.readText.toStdString() << "\" caret " << s.readCursor << " selection " << s.readSelectionStart << '-'
-        << s.readSelectionEnd << "; boxes";
+        << s.selectionEnd << " undo " << s.undo << " redo " << s.redo << " primary \"" << s.primary.toStdString()
+        << "\" input caret " << s.inputCaret.x() << ',' << s.inputCaret.y() << ' ' << s.inputCaret.width() << 'x'
+        << s.inputCaret.height() << "; read \"" << s.readText.toStdString() << "\" caret " << s.readCursor
+        << " selection " << s.readSelectionStart << '-' << s.readSelectionEnd << "; boxes";
     for (const QRect& r : s.boxes)
         *os << ' ' << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
     *os << "; offsets";
@@ -140,6 +163,8 @@ public:
 State Read(QWidget* widget, State s)
 {
     widget->repaint();  // QLineEdit scrolls as it paints
+    if (QGuiApplication::clipboard()->supportsSelection())
+        s.primary = QGuiApplication::clipboard()->text(QClipboard::Selection);
     s.inputCaret = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
     QAccessibleTextInterface* t = a ? a->textInterface() : nullptr;
@@ -256,17 +281,162 @@ Step DoubleClick(Spot spot)
             }};
 }
 
-Step Drag(Spot from, Spot to)
+// Whether `act` brought `target` an event of `type` (which it has handled
+// by the time this returns).
+bool Brought(QObject* target, QEvent::Type type, const std::function<void()>& act)
 {
-    return {"drag", [=](QWidget* w, std::optional<QPoint>& at) {
+    struct Seen final : QObject {
+        QEvent::Type type;
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen = seen || event->type() == type;
+            return false;
+        }
+    } filter;
+    filter.type = type;
+    target->installEventFilter(&filter);
+    act();
+    const bool seen = WaitUntil([&] { return filter.seen; }, 10000);
+    target->removeEventFilter(&filter);
+    return seen;
+}
+
+// A drag with the left button from one spot to another, `below` pixels
+// lower (above where negative). On an X server the pointer and its button
+// are real.
+Step Drag(Spot from, Spot to, int below = 0)
+{
+    return {"drag " + std::to_string(below), [=](QWidget* w, std::optional<QPoint>& at) {
                 if (!at)
                     at = At(w, from);
-                const QPoint end = At(w, to) - At(w, from) + *at;
+                const QPoint end = At(w, to) - At(w, from) + *at + QPoint(0, below);
+                if (OnXServer()) {
+                    EXPECT_TRUE(Brought(w, QEvent::MouseButtonPress, [&] {
+                        XPointerTo(w->mapToGlobal(*at));
+                        XButton(1, true);
+                    }));
+                    // Across, then up or down; each move arrives before the
+                    // next, as a hand makes them.
+                    for (const QPoint to : {QPoint(end.x(), at->y()), end}) {
+                        if (to != w->mapFromGlobal(QCursor::pos())) {
+                            EXPECT_TRUE(Brought(w, QEvent::MouseMove, [&] { XPointerTo(w->mapToGlobal(to)); }));
+                        }
+                    }
+                    EXPECT_TRUE(Brought(w, QEvent::MouseButtonRelease, [&] { XButton(1, false); }));
+                    return;
+                }
                 QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, *at);
                 QMouseEvent move(QEvent::MouseMove, end, w->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
                                  Qt::NoModifier);
                 QCoreApplication::sendEvent(w, &move);
                 QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, end);
+            }};
+}
+
+// A click of the middle button, which pastes the X selection where there
+// is one; a real one on an X server.
+Step MiddleClick(Spot spot)
+{
+    return {"middle click " + std::to_string(spot.offset) + '+' + std::to_string(spot.fraction),
+            [=](QWidget* w, std::optional<QPoint>& at) {
+                if (!at)
+                    at = At(w, spot);
+                if (!OnXServer()) {
+                    QTest::mouseClick(w, Qt::MiddleButton, Qt::NoModifier, *at);
+                    return;
+                }
+                EXPECT_TRUE(Brought(w, QEvent::MouseButtonRelease, [&] {
+                    XPointerTo(w->mapToGlobal(*at));
+                    XButton(2, true);
+                    XButton(2, false);
+                }));
+            }};
+}
+
+// Another program (xclip) owns the X selection with `text`, as when text is
+// selected there.
+std::unique_ptr<QProcess> selectionOwner;
+
+Step Primary(const QString& text)
+{
+    return {"X selection " + text.toStdString(), [=](QWidget* w, auto&) {
+                if (!QGuiApplication::clipboard()->supportsSelection())
+                    return;
+                selectionOwner = std::make_unique<QProcess>();
+                selectionOwner->start("xclip", {"-quiet", "-selection", "primary", "-i"});
+                ASSERT_TRUE(selectionOwner->waitForStarted());
+                selectionOwner->write(text.toUtf8());
+                selectionOwner->closeWriteChannel();
+                EXPECT_TRUE(WaitUntil([&] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == text; },
+                                      10000));
+                // The hand moves on over the window, off the field. Taking the
+                // selection back needs a time of the server's later than the
+                // other program's, and Qt knows the server's time from the
+                // events it gets.
+                QWidget* window = w->window();
+                const bool tracking = window->hasMouseTracking();
+                window->setMouseTracking(true);
+                for (const QPoint spot : {QPoint(window->width() - 10, window->height() - 5),
+                                          QPoint(window->width() - 20, window->height() - 5)}) {
+                    if (window->mapFromGlobal(QCursor::pos()) != spot) {
+                        EXPECT_TRUE(Brought(window, QEvent::MouseMove, [&] { XPointerTo(window->mapToGlobal(spot)); }));
+                        break;
+                    }
+                }
+                window->setMouseTracking(tracking);
+            }};
+}
+
+// The context menu, opened from the keyboard, and its item `item` chosen.
+Step Menu(const QString& item)
+{
+    return {"menu " + item.toStdString(), [=](QWidget* w, auto&) {
+                bool chosen = false;
+                QTimer pick;
+                QObject::connect(&pick, &QTimer::timeout, [&] {
+                    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    if (!menu || chosen)
+                        return;
+                    for (QAction* action : menu->actions()) {
+                        if (action->text().remove(u'&').section(u'\t', 0, 0) == item) {
+                            chosen = true;
+                            menu->setActiveAction(action);
+                            QTest::keyClick(menu, Qt::Key_Return);
+                            return;
+                        }
+                    }
+                });
+                pick.start(5);
+                const QPoint caret = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+                QContextMenuEvent open(QContextMenuEvent::Keyboard, caret, w->mapToGlobal(caret));
+                QCoreApplication::sendEvent(w, &open);
+                // Until the menu is gone and the field's window has the
+                // keyboard again.
+                EXPECT_TRUE(WaitUntil(
+                    [&] {
+                        return chosen && !QApplication::activePopupWidget() &&
+                            QApplication::activeWindow() == w->window() && QApplication::focusWidget() == w;
+                    },
+                    10000));
+            }};
+}
+
+// Text dragged from elsewhere passes over the field at `spot` and goes on,
+// without being dropped.
+Step DragOver(Spot spot)
+{
+    return {"drag passing over", [=](QWidget* w, std::optional<QPoint>& at) {
+                if (!at)
+                    at = At(w, spot);
+                QMimeData data;
+                data.setText("passing");
+                QDragEnterEvent enter(*at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &enter);
+                QDragMoveEvent move(*at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &move);
+                QDragLeaveEvent leave;
+                QCoreApplication::sendEvent(w, &leave);
             }};
 }
 
@@ -356,14 +526,19 @@ protected:
         }
         widget->setFont(WindowFont(pixelSize));
         widget->setGeometry(10, 10, 57, 28);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        // Apart on the screen, so that the X server's clicks into one are
+        // not taken for double clicks with the other's.
+        window.move(ours ? 0 : 300, 0);
+        EXPECT_TRUE(ShowActive(window));
         widget->setFocus(Qt::OtherFocusReason);
         EXPECT_TRUE(WaitUntil([widget] { return QApplication::focusWidget() == widget; }, 10000));
         QGuiApplication::clipboard()->setText(QString());
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->clear(QClipboard::Selection);
         std::vector<State> states;
         std::vector<QString> events;
         heard = &events;
+        speaker = widget;
         for (std::size_t i = 0; i < row.steps.size(); ++i) {
             events.clear();
             row.steps[i].play(widget, points[i]);
@@ -372,6 +547,8 @@ protected:
             states.push_back(s);
         }
         heard = nullptr;
+        speaker = nullptr;
+        selectionOwner.reset();
         return states;
     }
 
@@ -468,6 +645,16 @@ TEST_F(SideBySide, Undo)
          0,
          {Type("ab"), Press(Qt::Key_Backspace), Type("c"), Press(QKeySequence::Undo), Press(QKeySequence::Undo),
           Press(QKeySequence::Undo)}},
+        {"redo brings back the selection",
+         "",
+         0,
+         {Type("abc"), Press(Qt::Key_Left, Qt::ShiftModifier), Type("X"), Press(QKeySequence::Undo),
+          Press(QKeySequence::Undo), Press(QKeySequence::Redo)}},
+        {"the menu's Delete is a step of its own",
+         "",
+         0,
+         {Type("abcd"), Press(Qt::Key_Left, Qt::ShiftModifier), Press(Qt::Key_Left, Qt::ShiftModifier), Menu("Delete"),
+          Type("X"), Press(QKeySequence::Undo)}},
     };
     for (const Row& row : rows)
         Compare(row);
@@ -505,6 +692,85 @@ TEST_F(SideBySide, Mouse)
     const Row rows[] = {
         {"click, shift click", "12345", 0, {Click({1, 0.25}), Click({3, 0.75}, Qt::ShiftModifier), Type("x")}},
         {"drag", "12345", 0, {Drag({1, 0.25}, {3, 0.75}), Press(Qt::Key_Backspace), Press(QKeySequence::Undo)}},
+        // More than a few pixels below or above where it started, a drag
+        // selects to the end or the start.
+        {"drag ending below the field", "12345", 0, {Drag({1, 0.1}, {2, 0.1}, 18), Type("x")}},
+        {"drag ending above the field", "12345", 0, {Drag({3, 0.1}, {2, 0.1}, -18), Type("x")}},
+        {"drag ending a little lower", "12345", 0, {Drag({1, 0.1}, {2, 0.1}, 6), Type("x")}},
+        {"middle click", "12345", 5, {MiddleClick({1, 0.25}), Type("x")}},
+        {"middle click on a selection", "12345", 0, {Press(QKeySequence::SelectAll), MiddleClick({2, 0.25})}},
+        {"middle click pastes the X selection, a step of its own",
+         "",
+         0,
+         {Primary("XY"), Type("ab"), MiddleClick({2, 0.5}), Press(QKeySequence::Undo)}},
+        {"a drag from elsewhere passing over",
+         "12345",
+         0,
+         {Press(Qt::Key_Right, Qt::ShiftModifier), Press(Qt::Key_Right, Qt::ShiftModifier), DragOver({3, 0.75}),
+          Type("x")}},
+    };
+    for (const Row& row : rows)
+        Compare(row);
+}
+
+// Every key the edit handles puts its selection into the X selection.
+TEST_F(SideBySide, XSelection)
+{
+    const Row rows[] = {
+        {"undo selects again",
+         "",
+         0,
+         {Type("abc"), Press(Qt::Key_Left, Qt::ShiftModifier), Type("X"), Primary("elsewhere"),
+          Press(QKeySequence::Undo), MiddleClick({3, 0.5})}},
+        {"a move keeps the selection's text",
+         "abc",
+         0,
+         {Press(Qt::Key_End, Qt::ShiftModifier), Primary("elsewhere"), Press(Qt::Key_Right), MiddleClick({3, 0.5})}},
+        {"Select All", "abc", 0, {Primary("elsewhere"), Press(QKeySequence::SelectAll), Press(QKeySequence::Copy)}},
+    };
+    for (const Row& row : rows)
+        Compare(row);
+}
+
+// Keys whose meaning is the desktop's: Windows' scheme on the offscreen
+// platform, that of X11 (GNOME's and KDE's add to it) on an X server.
+TEST_F(SideBySide, DesktopKeys)
+{
+    const Row rows[] = {
+        {"Ctrl+Backspace at the start",
+         "abc def",
+         7,
+         {Press(Qt::Key_Home), Press(Qt::Key_Backspace, Qt::ControlModifier), Type("x")}},
+        {"Ctrl+Shift+Backspace",
+         "12 34",
+         5,
+         {Press(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier), Press(QKeySequence::Undo)}},
+        {"Meta+Backspace", "12 34", 5, {Press(Qt::Key_Backspace, Qt::MetaModifier)}},
+        {"Ctrl+Home", "abc", 3, {Press(Qt::Key_Home, Qt::ControlModifier), Type("X")}},
+        {"Ctrl+End", "abc", 0, {Press(Qt::Key_End, Qt::ControlModifier), Type("X")}},
+        {"Ctrl+Shift+Home", "abc", 3, {Press(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier), Type("X")}},
+        {"Ctrl+Shift+End", "abc", 0, {Press(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier), Type("X")}},
+        {"Ctrl+Shift+Insert",
+         "ab",
+         2,
+         {Clipboard("clip"), Primary("sel"), Press(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier),
+          Press(QKeySequence::Undo)}},
+        {"Shift+Insert", "ab", 2, {Clipboard("clip"), Primary("sel"), Press(Qt::Key_Insert, Qt::ShiftModifier)}},
+        {"Ctrl+K, Ctrl+D, Ctrl+U",
+         "abcd",
+         1,
+         {Press(Qt::Key_K, Qt::ControlModifier), Press(QKeySequence::Undo), Press(Qt::Key_D, Qt::ControlModifier),
+          Press(Qt::Key_U, Qt::ControlModifier), Press(QKeySequence::Undo)}},
+        {"Ctrl+Alt+digit, Super+digit, Ctrl+digit",
+         "",
+         0,
+         {Press(Qt::Key_1, Qt::ControlModifier | Qt::AltModifier), Press(Qt::Key_2, Qt::MetaModifier),
+          Press(Qt::Key_3, Qt::ControlModifier)}},
+        {"Right and Left from a selection",
+         "12345",
+         2,
+         {Press(Qt::Key_Right, Qt::ShiftModifier), Press(Qt::Key_Right), Press(Qt::Key_Left, Qt::ShiftModifier),
+          Press(Qt::Key_Left, Qt::ShiftModifier), Press(Qt::Key_Left)}},
     };
     for (const Row& row : rows)
         Compare(row);
@@ -594,8 +860,7 @@ protected:
         edit_->setParent(&window_);
         edit_->setFont(WindowFont(16));
         edit_->setGeometry(10, 10, 57, 28);
-        window_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        ASSERT_TRUE(ShowActive(window_));
         edit_->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(WaitUntil([this] { return QApplication::focusWidget() == edit_; }, 10000));
     }
@@ -713,8 +978,7 @@ TEST(SideBySidePixels, TheSameTextLooksTheSame)
             theirs.setText(text);
             QWidget elsewhere(&window);
             elsewhere.setFocusPolicy(Qt::StrongFocus);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(ShowActive(window));
             elsewhere.setFocus();
             ASSERT_EQ(QApplication::focusWidget(), &elsewhere);
             for (const int cursor : {0, int(text.size())}) {
@@ -730,4 +994,75 @@ TEST(SideBySidePixels, TheSameTextLooksTheSame)
             }
         }
     }
+}
+
+// The suite runs under the desktop it was asked to run under
+// (LEMNISKATA_KEY_SCHEME): its theme's key scheme is in force.
+TEST(Desktop, TheKeySchemeIsTheDesktops)
+{
+    const QString asked = qEnvironmentVariable("LEMNISKATA_KEY_SCHEME");
+    if (asked.isEmpty())
+        GTEST_SKIP() << "no desktop asked for";
+    EXPECT_TRUE(OnXServer());
+    const int scheme = QGuiApplicationPrivate::platformTheme()->themeHint(QPlatformTheme::KeyboardScheme).toInt();
+    const int expected = asked == "kde" ? QPlatformTheme::KdeKeyboardScheme
+        : asked == "gnome"              ? QPlatformTheme::GnomeKeyboardScheme
+                                        : QPlatformTheme::X11KeyboardScheme;
+    EXPECT_EQ(scheme, expected) << asked.toStdString();
+}
+
+// Focused, the caret (not blinking here) inverts what it stands on, as
+// QLineEdit's does: the text, and the selection at its edge.
+TEST(SideBySidePixels, TheCaretLooksTheSame)
+{
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    struct Case {
+        const char* name;
+        QString text;
+        int anchor;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"in the text", "1234", 2, 2},
+        {"at the end", "1234", 4, 4},
+        {"at the start of a selection", "1234", 3, 1},
+        {"at the end of a selection", "1234", 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage shots[2];
+        for (const bool ours : {true, false}) {
+            QWidget window;
+            window.resize(100, 50);
+            QWidget* widget;
+            if (ours) {
+                auto* edit = new LineEdit;
+                edit->setParent(&window);
+                edit->setText(c.text);
+                widget = edit;
+            } else {
+                auto* edit = new QLineEdit(&window);
+                edit->setText(c.text);
+                widget = edit;
+            }
+            widget->setFont(WindowFont(16));
+            widget->setGeometry(10, 10, 57, 28);
+            ASSERT_TRUE(ShowActive(window));
+            widget->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(WaitUntil([widget] { return QApplication::focusWidget() == widget; }, 10000));
+            if (ours)
+                static_cast<LineEdit*>(widget)->setSelection(c.anchor, c.cursor);
+            else
+                static_cast<QLineEdit*>(widget)->setSelection(c.anchor, c.cursor - c.anchor);
+            widget->repaint();
+            shots[ours ? 0 : 1] = widget->grab().toImage();
+        }
+        EXPECT_TRUE(shots[0] == shots[1]);
+        if (shots[0] != shots[1]) {
+            shots[0].save(QString("/tmp/lineedit-caret-ours-%1.png").arg(c.anchor * 10 + c.cursor));
+            shots[1].save(QString("/tmp/lineedit-caret-theirs-%1.png").arg(c.anchor * 10 + c.cursor));
+        }
+    }
+    QApplication::setCursorFlashTime(flash);
 }

@@ -59,6 +59,36 @@ QString Shown(QString chars)
     return chars;
 }
 
+// The desktop's key scheme decides a few keys beyond their bindings, as it
+// does for QLineEdit. Windows' is the one scheme that binds Alt+Backspace to
+// Undo; X11's (GNOME's and KDE's build on it) the only one that binds
+// Ctrl+Shift+Insert to Paste, which pastes the X selection there.
+bool WindowsKeys()
+{
+    return QKeySequence::keyBindings(QKeySequence::Undo).contains(QKeySequence(Qt::ALT | Qt::Key_Backspace));
+}
+
+bool PastesXSelection(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Insert && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// A key that types its text: anything printable or a formatting mark, but
+// not with Ctrl or Ctrl+Shift alone (Ctrl+Alt is AltGr on many layouts).
+bool TypesText(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (event->modifiers() == Qt::ControlModifier || event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+        (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
 QString MenuText(const char* text, QKeySequence::StandardKey key)
 {
     QString label = QCoreApplication::translate("QLineEdit", text);
@@ -248,8 +278,17 @@ void LineEdit::setText(const QString& text)
 void LineEdit::Record(Kind kind, int position, const QString& text, int anchor)
 {
     history_.resize(done_);
-    if (separate_ && !history_.empty() && history_.back().kind != Kind::Separator)
-        history_.push_back({Kind::Separator, cursor_, anchor_, QString()});
+    if (separate_ && !history_.empty() && history_.back().kind != Kind::Separator) {
+        // Where redo puts the caret back to, as QLineEdit records it: one
+        // past where typing starts, on the last character a Backspace
+        // takes, the caret and the selection before anything else.
+        int at = cursor_, anchor = anchor_;
+        if (kind == Kind::Insert)
+            at = anchor = position + 1;
+        else if (kind == Kind::Remove)
+            at = anchor = position + int(text.size()) - 1;
+        history_.push_back({Kind::Separator, at, anchor, QString()});
+    }
     separate_ = false;
     // Runs of typing, Backspace and Delete go into one entry: undo takes
     // them back together anyway.
@@ -469,9 +508,11 @@ void LineEdit::cut()
 }
 
 // A paste is an undo step of its own.
-void LineEdit::paste()
+void LineEdit::paste() { Paste(QClipboard::Clipboard); }
+
+void LineEdit::Paste(QClipboard::Mode mode)
 {
-    const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
     if (!pasted.isEmpty() || hasSelectedText()) {
         separate_ = true;
         insert(pasted);
@@ -522,7 +563,10 @@ void LineEdit::redo()
     while (done_ < history_.size()) {
         const Command& c = history_[done_++];
         switch (c.kind) {
-        case Kind::Separator: break;
+        case Kind::Separator:
+            cursor_ = c.position;
+            anchor_ = c.anchor;
+            break;
         case Kind::Insert:
             text_.insert(c.position, c.text);
             cursor_ = anchor_ = c.position + int(c.text.size());
@@ -879,16 +923,12 @@ void LineEdit::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(palette().color(QPalette::Text));
     const QPointF origin(line.left() - shift_ - qRound(stretch.X(first_)), line.top());
     stretch.layout.draw(&painter, origin, formats, contents);
+    // The caret inverts what it stands on, as QLineEdit's does; it shows
+    // where dragged text would go, focus or not.
     const int width = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
-    if (caretShown_ && hasFocus() && cursor_ >= first_ && cursor_ <= stretch.End() &&
-        (preeditHere ? preeditCursorShown_ : true)) {
-        const int x = qRound(origin.x() + stretch.X(cursor_, preeditHere ? preeditCursor_ : 0));
-        painter.fillRect(QRect(x, line.top(), width, line.height()), palette().brush(QPalette::Text));
-    }
-    if (dropCursor_ >= first_ && dropCursor_ <= stretch.End()) {
-        const int x = qRound(origin.x() + stretch.X(dropCursor_));
-        painter.fillRect(QRect(x, line.top(), width, line.height()), palette().brush(QPalette::Text));
-    }
+    if (((caretShown_ && hasFocus()) || dragOver_) && cursor_ >= first_ && cursor_ <= stretch.End() &&
+        (preeditHere ? preeditCursorShown_ : true))
+        stretch.layout.drawCursor(&painter, origin, at(cursor_) + (preeditHere ? preeditCursor_ : 0), width);
 }
 
 void LineEdit::RestartBlink()
@@ -915,29 +955,41 @@ void LineEdit::timerEvent(QTimerEvent* event)
 
 bool LineEdit::event(QEvent* event)
 {
-    // The keys the edit uses are not anybody's shortcuts while it has the focus.
+    // The keys the edit uses are not anybody's shortcuts while it has the
+    // focus: those of QLineEdit, standard actions and plain keys alike.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint() &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
         static const QKeySequence::StandardKey used[] = {
-            QKeySequence::Undo,
-            QKeySequence::Redo,
-            QKeySequence::SelectAll,
             QKeySequence::Copy,
-            QKeySequence::Paste,
-            QKeySequence::Cut,
-            QKeySequence::Delete,
-            QKeySequence::DeleteEndOfWord,
-            QKeySequence::DeleteStartOfWord,
-            QKeySequence::DeleteEndOfLine,
-            QKeySequence::DeleteCompleteLine,
-            QKeySequence::MoveToStartOfLine,
-            QKeySequence::MoveToEndOfLine,
             QKeySequence::MoveToNextWord,
             QKeySequence::MoveToPreviousWord,
+            QKeySequence::MoveToStartOfLine,
+            QKeySequence::MoveToEndOfLine,
+            QKeySequence::MoveToStartOfDocument,
+            QKeySequence::MoveToEndOfDocument,
+            QKeySequence::SelectNextWord,
+            QKeySequence::SelectPreviousWord,
+            QKeySequence::SelectStartOfLine,
+            QKeySequence::SelectEndOfLine,
+            QKeySequence::SelectStartOfBlock,
+            QKeySequence::SelectEndOfBlock,
+            QKeySequence::SelectStartOfDocument,
+            QKeySequence::SelectAll,
+            QKeySequence::SelectEndOfDocument,
+            QKeySequence::Paste,
+            QKeySequence::Cut,
+            QKeySequence::Redo,
+            QKeySequence::Undo,
+            QKeySequence::DeleteCompleteLine,
         };
-        if (printable || std::any_of(std::begin(used), std::end(used), [key](auto k) { return key->matches(k); })) {
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        const bool plain =
+            modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier || modifiers == Qt::KeypadModifier;
+        const bool editing = key->key() < Qt::Key_Escape || key->key() == Qt::Key_Delete ||
+            key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
+            key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+        if (std::any_of(std::begin(used), std::end(used), [key](auto k) { return key->matches(k); }) ||
+            (plain && editing)) {
             event->accept();
             return true;
         }
@@ -945,6 +997,9 @@ bool LineEdit::event(QEvent* event)
     return QWidget::event(event);
 }
 
+// The keys of the desktop's scheme, as QLineEdit takes them. Ctrl+Home and
+// Ctrl+End go to the start or end of a document, which a line edit is not:
+// they do nothing.
 bool LineEdit::HandleStandardKey(QKeyEvent* event)
 {
     const auto is = [event](QKeySequence::StandardKey key) { return event->matches(key); };
@@ -952,92 +1007,98 @@ bool LineEdit::HandleStandardKey(QKeyEvent* event)
         undo();
     else if (is(QKeySequence::Redo))
         redo();
-    else if (is(QKeySequence::SelectAll)) {
+    else if (is(QKeySequence::SelectAll))
         selectAll();
-        CopyToSelection();
-    } else if (is(QKeySequence::Copy))
+    else if (is(QKeySequence::Copy))
         copy();
     else if (is(QKeySequence::Paste))
-        paste();
+        Paste(PastesXSelection(event) ? QClipboard::Selection : QClipboard::Clipboard);
     else if (is(QKeySequence::Cut))
         cut();
-    else if (is(QKeySequence::MoveToStartOfLine) || is(QKeySequence::MoveToStartOfBlock) ||
-             is(QKeySequence::MoveToStartOfDocument))
+    else if (is(QKeySequence::DeleteEndOfLine)) {
+        setSelection(cursor_, int(text_.size()));
+        copy();
+        del();
+    } else if (is(QKeySequence::MoveToStartOfLine) || is(QKeySequence::MoveToStartOfBlock))
         MoveCursor(0, false);
-    else if (is(QKeySequence::MoveToEndOfLine) || is(QKeySequence::MoveToEndOfBlock) ||
-             is(QKeySequence::MoveToEndOfDocument))
+    else if (is(QKeySequence::MoveToEndOfLine) || is(QKeySequence::MoveToEndOfBlock))
         MoveCursor(int(text_.size()), false);
-    else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock) ||
-             is(QKeySequence::SelectStartOfDocument)) {
+    else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock))
         MoveCursor(0, true);
-        CopyToSelection();
-    } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock) ||
-               is(QKeySequence::SelectEndOfDocument)) {
+    else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock))
         MoveCursor(int(text_.size()), true);
-        CopyToSelection();
-    } else if (is(QKeySequence::MoveToNextChar))
-        MoveCursor(hasSelectedText() ? selectionEnd() : NextCursor(cursor_), false);
+    // Off a selection, Right and Left go to its end or start, but on
+    // Windows one step on from the caret.
+    else if (is(QKeySequence::MoveToNextChar))
+        MoveCursor(hasSelectedText() && !WindowsKeys() ? selectionEnd() : NextCursor(cursor_), false);
     else if (is(QKeySequence::MoveToPreviousChar))
-        MoveCursor(hasSelectedText() ? selectionStart() : PreviousCursor(cursor_), false);
-    else if (is(QKeySequence::SelectNextChar)) {
+        MoveCursor(hasSelectedText() && !WindowsKeys() ? selectionStart() : PreviousCursor(cursor_), false);
+    else if (is(QKeySequence::SelectNextChar))
         MoveCursor(NextCursor(cursor_), true);
-        CopyToSelection();
-    } else if (is(QKeySequence::SelectPreviousChar)) {
+    else if (is(QKeySequence::SelectPreviousChar))
         MoveCursor(PreviousCursor(cursor_), true);
-        CopyToSelection();
-    } else if (is(QKeySequence::MoveToNextWord))
+    else if (is(QKeySequence::MoveToNextWord))
         MoveCursor(NextWord(cursor_), false);
     else if (is(QKeySequence::MoveToPreviousWord))
         MoveCursor(PreviousWord(cursor_), false);
-    else if (is(QKeySequence::SelectNextWord)) {
+    else if (is(QKeySequence::SelectNextWord))
         MoveCursor(NextWord(cursor_), true);
-        CopyToSelection();
-    } else if (is(QKeySequence::SelectPreviousWord)) {
+    else if (is(QKeySequence::SelectPreviousWord))
         MoveCursor(PreviousWord(cursor_), true);
-        CopyToSelection();
-    } else if (is(QKeySequence::Delete))
+    else if (is(QKeySequence::Delete))
         del();
+    // With no word to take, these delete nothing (at the start, Ctrl+Backspace).
     else if (is(QKeySequence::DeleteEndOfWord)) {
         if (!hasSelectedText())
             MoveCursor(NextWord(cursor_), true);
-        del();
+        if (hasSelectedText())
+            del();
     } else if (is(QKeySequence::DeleteStartOfWord)) {
         if (!hasSelectedText())
             MoveCursor(PreviousWord(cursor_), true);
-        del();
-    } else if (is(QKeySequence::DeleteEndOfLine)) {
-        setSelection(cursor_, int(text_.size()));
-        cut();
+        if (hasSelectedText())
+            del();
     } else if (is(QKeySequence::DeleteCompleteLine)) {
         selectAll();
-        cut();
+        copy();
+        del();
     } else
         return false;
     return true;
 }
 
+// Every key the edit takes puts its selection into the X selection; text
+// typed does not.
 void LineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (HandleStandardKey(event)) {
+    bool handled = HandleStandardKey(event);
+    if (!handled) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: event->ignore(); return;  // the window's, not the edit's
+        case Qt::Key_Backspace:
+            // Backspace with any modifier but Ctrl is Backspace; with Ctrl
+            // (Ctrl+Shift, say, where Ctrl alone is bound) it takes the word.
+            if (event->modifiers() & Qt::ControlModifier) {
+                MoveCursor(PreviousWord(cursor_), true);
+                del();
+            } else {
+                backspace();
+            }
+            handled = true;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down: handled = (event->modifiers() & Qt::ControlModifier) != 0; break;  // completion keys
+        default: break;
+        }
+    }
+    if (handled) {
+        CopyToSelection();
         event->accept();
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->ignore(); return;  // the window's, not the edit's
-    case Qt::Key_Backspace:
-        if (!(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-            backspace();
-            event->accept();
-            return;
-        }
-        break;
-    default: break;
-    }
-    const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-        insert(text);
+    if (TypesText(event)) {
+        insert(event->text());
         event->accept();
         return;
     }
@@ -1104,35 +1165,50 @@ QVariant LineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void LineEdit::mousePressEvent(QMouseEvent* event)
 {
-    const int x = qRound(event->position().x());
-    if (event->button() == Qt::LeftButton) {
-        if (tripleClick_.isActive() &&
-            (event->position().toPoint() - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
-            selectAll();
-            CopyToSelection();
-            return;
-        }
-        MoveCursor(PositionAt(x), event->modifiers() & Qt::ShiftModifier);
-    } else if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        MoveCursor(PositionAt(x), false);
-        const QString selection = QGuiApplication::clipboard()->text(QClipboard::Selection);
-        if (!selection.isEmpty())
-            insert(selection);
-    } else {
+    pressedAt_ = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
         event->ignore();
+        return;
     }
+    if (tripleClick_.isActive() &&
+        (event->position().toPoint() - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
+        selectAll();
+        return;
+    }
+    MoveCursor(PositionAt(qRound(event->position().x())), event->modifiers() & Qt::ShiftModifier);
 }
 
+// A drag that goes more than a few pixels below where it started selects to
+// the end, above to the start.
 void LineEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    if (event->buttons() & Qt::LeftButton)
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+    const int y = qRound(event->position().y());
+    if (threshold > 0 && y > pressedAt_.y() + threshold)
+        MoveCursor(int(text_.size()), true);
+    else if (threshold > 0 && y + threshold < pressedAt_.y())
+        MoveCursor(0, true);
+    else
         MoveCursor(PositionAt(qRound(event->position().x())), true);
 }
 
+// The middle button pastes the X selection where it was pressed, an undo
+// step of its own.
 void LineEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        return;
+    if (event->button() == Qt::LeftButton) {
         CopyToSelection();
+    } else if (event->button() == Qt::MiddleButton) {
+        if (hasSelectedText()) {
+            Deselect();
+            Finish();
+        }
+        Paste(QClipboard::Selection);
+    }
 }
 
 void LineEdit::mouseDoubleClickEvent(QMouseEvent* event)
@@ -1140,66 +1216,72 @@ void LineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     SelectWordAt(PositionAt(qRound(event->position().x())));
-    CopyToSelection();
     tripleClick_.start(QApplication::doubleClickInterval(), this);
     tripleClickAt_ = event->position().toPoint();
 }
 
 // ---- Drops: dragged text goes in where it is dropped, as a paste would.
+// While text is dragged over the field, the caret follows it, and the
+// selection goes.
 
-void LineEdit::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasText())
-        event->acceptProposedAction();
-}
+void LineEdit::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void LineEdit::dragMoveEvent(QDragMoveEvent* event)
 {
     if (!event->mimeData()->hasText())
         return;
     event->acceptProposedAction();
-    const int at = PositionAt(qRound(event->position().x()));
-    if (at != dropCursor_) {
-        dropCursor_ = at;
-        update();
-    }
+    MoveCursor(PositionAt(qRound(event->position().x())), false);
+    dragOver_ = true;
+    update();
 }
 
 void LineEdit::dragLeaveEvent(QDragLeaveEvent* /*event*/)
 {
-    dropCursor_ = -1;
+    dragOver_ = false;
     update();
 }
 
 void LineEdit::dropEvent(QDropEvent* event)
 {
-    dropCursor_ = -1;
+    dragOver_ = false;
     const QString text = event->mimeData()->text();
     if (text.isNull()) {
+        event->ignore();
         update();
         return;
     }
-    event->acceptProposedAction();
     MoveCursor(PositionAt(qRound(event->position().x())), false);
+    event->acceptProposedAction();
     insert(text);
 }
 
 void LineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    menu.addAction(MenuText("&Undo", QKeySequence::Undo), [this] { undo(); })->setEnabled(isUndoAvailable());
-    menu.addAction(MenuText("&Redo", QKeySequence::Redo), [this] { redo(); })->setEnabled(isRedoAvailable());
-    menu.addSeparator();
-    menu.addAction(MenuText("Cu&t", QKeySequence::Cut), [this] { cut(); })->setEnabled(hasSelectedText());
-    menu.addAction(MenuText("&Copy", QKeySequence::Copy), [this] { copy(); })->setEnabled(hasSelectedText());
-    menu.addAction(MenuText("&Paste", QKeySequence::Paste), [this] { paste(); })
+    // As QLineEdit's: it opens and the program goes on; it is gone once closed.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(MenuText("&Undo", QKeySequence::Undo), [this] { undo(); })->setEnabled(isUndoAvailable());
+    menu->addAction(MenuText("&Redo", QKeySequence::Redo), [this] { redo(); })->setEnabled(isRedoAvailable());
+    menu->addSeparator();
+    menu->addAction(MenuText("Cu&t", QKeySequence::Cut), [this] { cut(); })->setEnabled(hasSelectedText());
+    menu->addAction(MenuText("&Copy", QKeySequence::Copy), [this] { copy(); })->setEnabled(hasSelectedText());
+    menu->addAction(MenuText("&Paste", QKeySequence::Paste), [this] { paste(); })
         ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-    menu.addAction(QCoreApplication::translate("QLineEdit", "Delete"), [this] { del(); })
+    // Delete from the menu is an undo step of its own.
+    menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"),
+                    [this] {
+                        if (!hasSelectedText())
+                            return;
+                        RemoveSelection();
+                        separate_ = true;
+                        Finish();
+                    })
         ->setEnabled(hasSelectedText());
-    menu.addSeparator();
-    menu.addAction(MenuText("Select All", QKeySequence::SelectAll), [this] { selectAll(); })
+    menu->addSeparator();
+    menu->addAction(MenuText("Select All", QKeySequence::SelectAll), [this] { selectAll(); })
         ->setEnabled(!text_.isEmpty() && selectionEnd() - selectionStart() < text_.size());
-    menu.exec(event->globalPos());
+    menu->popup(event->globalPos());
 }
 
 // ---- Focus and the rest

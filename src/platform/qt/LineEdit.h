@@ -1,6 +1,7 @@
 #pragma once
 // Layer-internal: the single-line edit behind TEdit.
 #include <QBasicTimer>
+#include <QClipboard>
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
@@ -136,6 +137,7 @@ private:
     void TellSelection();
     void KeepCursorInSight();
     void CopyToSelection() const;
+    void Paste(QClipboard::Mode mode);
     bool HandleStandardKey(QKeyEvent* event);
     void SelectWordAt(int position);
 
@@ -164,7 +166,8 @@ private:
     int preeditCursor_ = 0;
     bool preeditCursorShown_ = true;
     QList<QTextLayout::FormatRange> preeditFormats_;
-    int dropCursor_ = -1;  // where dragged text would go, while it is over the field
+    bool dragOver_ = false;  // dragged text is over the field
+    QPoint pressedAt_;  // where a mouse button was last pressed
     std::vector<Command> history_;
     std::size_t done_ = 0;  // history_[0, done_) are in the text
     bool separate_ = false;  // the next step starts a new undo step
