@@ -202,7 +202,11 @@ TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
     } operations[] = {
         {"a move", [&] { canvas.MoveTo(2, 2); }, false},
         {"a zero-length line", [&] { canvas.LineTo(2, 2); }, false},
-        {"a fill in the colour the pixels have", [&] { canvas.FillRect({7, 7, 8, 8}); }, false},
+        {"a fill in the colour the pixels have",
+         [&] {
+             canvas.FillRect({7, 7, 8, 8});
+         },
+         false},
         {"a fill in a new colour",
          [&] {
              canvas.Brush.Color = clRed;

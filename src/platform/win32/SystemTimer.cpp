@@ -94,8 +94,7 @@ public:
         if (framed_) {
             if (now < due_)
                 return;
-            due_ = LONGLONG(NextDue(double(due_), double(pace_ * TicksPerMs()), double(now),
-                                    double(FrameBacklogMs * TicksPerMs())));
+            due_ = DueAfterNext(now);
         } else {
             due_ = now + LONGLONG(pace_) * TicksPerMs();
         }
@@ -105,11 +104,7 @@ public:
     // Ticks of the last frame still to come, going by the clock.
     bool Owed(LONGLONG now) const { return framed_ && now >= due_; }
     // More than the next one.
-    bool OwedAfterNext(LONGLONG now) const
-    {
-        return Owed(now) && NextDue(double(due_), double(pace_ * TicksPerMs()), double(now),
-                                    double(FrameBacklogMs * TicksPerMs())) <= double(now);
-    }
+    bool OwedAfterNext(LONGLONG now) const { return Owed(now) && DueAfterNext(now) <= now; }
 
     // Whether an expiry may be waiting by now, going by the clock.
     bool MayBeDue(LONGLONG now) const { return !framed_ && now >= due_; }
@@ -199,6 +194,14 @@ private:
         CloseHandle(timer_);
         if (raisedResolution_)
             timeEndPeriod(1);
+    }
+
+    // When the tick after the one due now falls due, on the performance
+    // counter, by the common rule with a frame's backlog.
+    LONGLONG DueAfterNext(LONGLONG now) const
+    {
+        return LONGLONG(
+            NextDue(double(due_), double(pace_ * TicksPerMs()), double(now), double(FrameBacklogMs * TicksPerMs())));
     }
 
     // The first expiry one whole interval from now, then every interval, or
