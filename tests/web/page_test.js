@@ -474,6 +474,7 @@ const cases = {
           await answerBox(page, 'lemniskata', TMessage, 'Enter');
           await until('the focus back on "OK"', async () => (await focused(page)) === 'OK');
           await typeInto(page, TPrompt, '30');
+          await typeInto(page, APrompt, '200');
           await click(page, 'button', 'OK');
           await expectAxes(page, true);
           await until('the curve', async () => blackCount(await pixels(page)) > 20);
