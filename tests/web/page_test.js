@@ -491,12 +491,19 @@ const cases = {
     }
   },
 
-  // The folder's page opened from the disk, where the browser refuses the
-  // .wasm to it: it says to open the one file, or to use a web server.
+  // The folder's page opened from the disk: where the browser lets it fetch
+  // its .wasm (Firefox does) it starts; where not, it says to open the one
+  // file, or to use a web server.
   async folder_from_file(t) {
     const page = await t.visit(pathToFileURL(path.join(site, 'index.html')).href);
-    equal(await until('a note', () => notes(page)), JSON.stringify([FromFile]), 'the notes');
-    await expectNoWindow(page);
+    const fetchable = await page.evaluate(() => fetch('lemniskata.wasm').then((r) => r.ok, () => false));
+    if (fetchable) {
+      await until('the t field', () => exists(page, 'textbox', TPrompt));
+      equal(await notes(page), null, 'the notes');
+    } else {
+      equal(await until('a note', () => notes(page)), JSON.stringify([FromFile]), 'the notes');
+      await expectNoWindow(page);
+    }
   },
 
   // A browser without <dialog> or without WebAssembly says so at once, and
