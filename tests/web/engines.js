@@ -145,7 +145,11 @@ async function webkit(options) {
   const { Builder, Key } = require('selenium-webdriver');
   const x = await startDisplay();
   const port = await freePort();
+  // WebKit draws the page without its compositor (there is no GPU on an X
+  // server of our own): WEBKIT_DISABLE_COMPOSITING_MODE set empty keeps the
+  // compositor, for the benchmarks.
   const env = { ...process.env, DISPLAY: x.display, WEBKIT_DISABLE_COMPOSITING_MODE: '1' };
+  if (process.env.WEBKIT_DISABLE_COMPOSITING_MODE === '') delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
   const server = spawn(process.env.WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
                        { env, stdio: 'ignore' });
   const stop = () => { server.kill(); x.stop(); };
