@@ -39,6 +39,8 @@ function startDisplay() {
     });
     xvfb.stderr.on('data', (data) => { err += data; });
     xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}: ${err}`)));
+    // Ended with the test, however it ends.
+    process.on('exit', () => xvfb.kill());
   });
 }
 
@@ -153,6 +155,7 @@ async function webkit(options) {
   const server = spawn(process.env.WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
                        { env, stdio: 'ignore' });
   const stop = () => { server.kill(); x.stop(); };
+  process.on('exit', () => server.kill());
   try {
     let driver;
     const end = Date.now() + 30000;
