@@ -433,8 +433,12 @@ const cases = {
     for (const [tValue, a, shown, message] of rows) {
       const row = `t "${tValue}", a "${a}"`;
       try {
+        // The area may be hidden already; the empty fields and the caret in
+        // the t field say that the click was handled.
         await click(page, 'button', 'Nové zadání');
-        await until('the area hidden', async () => !(await visible(page)));
+        await until('the area hidden, the fields empty and the caret in the t field', async () =>
+          !(await visible(page)) && (await value(page, TPrompt)) === '' && (await value(page, APrompt)) === '' &&
+          (await focused(page)) === TPrompt);
         await typeInto(page, TPrompt, tValue);
         await typeInto(page, APrompt, a);
         await click(page, 'button', 'OK');
