@@ -177,7 +177,9 @@ async function expectAxes(page, drawn) {
   });
 }
 
+// The black pixels of the area: none while it has no picture.
 function blackCount(p) {
+  if (!p) return 0;
   let n = 0;
   for (let i = 0; i < p.raw.length; i += 3) if (!p.raw[i] && !p.raw[i + 1] && !p.raw[i + 2]) ++n;
   return n;
@@ -576,12 +578,22 @@ async function main() {
   check(site && fs.existsSync(path.join(site, 'index.html')), `no page in "${site}"`);
   const { server, url } = await serve(site);
   let failed = 0;
+  // Cases run one after another share a browser while they can: each has
+  // pages of its own, closed when it ends.
+  let browser = null, browserFocus = null;
   try {
     for (const [name, run] of Object.entries(cases)) {
       if (only.length && !only.includes(name)) continue;
       // Clicks do not focus a button in Firefox's case of the focus, as on a Mac.
       const macFocus = engine === 'firefox' && name === 'focus_after_box';
-      const browser = await launch(engine, { macFocus });
+      if (browser && browserFocus !== macFocus) {
+        await browser.close();
+        browser = null;
+      }
+      if (!browser) {
+        browser = await launch(engine, { macFocus });
+        browserFocus = macFocus;
+      }
       const pages = [];
       const t = {
         url,
@@ -608,9 +620,10 @@ async function main() {
         console.log(`FAIL ${name} (${browser.name}): ${e instanceof Failure ? e.message : e.stack}`);
         for (const page of pages) if (page.said.length) console.log(page.said.join('\n'));
       }
-      await browser.close();
+      for (const page of pages) await page.close();
     }
   } finally {
+    if (browser) await browser.close();
     server.kill();
   }
   process.exit(failed ? 1 : 0);
