@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program.
-#   ./run.sh web    builds the page into build-web/ and serves it on
-#                   127.0.0.1 (port PORT, 8000 unless set)
+#   ./run.sh web    builds the page into build-web/ (the folder, and the
+#                   same page in one file, lemniskata.html) and serves it
+#                   on 127.0.0.1 (port PORT, 8000 unless set)
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = web ]; then
@@ -11,6 +12,7 @@ if [ "${1:-}" = web ]; then
   cmake --build build-wasm --target lemniskata
   port=${PORT:-8000}
   echo "lemniskata: http://127.0.0.1:$port/ (Ctrl+C ends the server)"
+  echo "the same page in one file, to open from the disk: $PWD/build-web/lemniskata.html"
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
 fi
 scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev fonts-liberation

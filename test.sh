@@ -4,7 +4,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the
 # conversion fuzzers, the unit suites and the real program under Xvfb, and
 # the Windows program cross-built and tested under Wine, and the page built
-# with Emscripten and tested in headless Chromium.
+# with Emscripten and tested in Chromium, Firefox and WebKit.
 #
 # Work that only waits or can wait goes on beside the rest, at low priority:
 # Wine's prefix is made from the start, the Windows program is built while
@@ -23,7 +23,7 @@ scripts/ensure-packages.sh \
   libx11-dev libxtst-dev libxdamage-dev clang-format \
   at-spi2-core python3-pyatspi dbus sway wtype grim qt6-wayland xclip weston \
   g++-mingw-w64-x86-64-posix wine wine64 googletest nsis fonts-wine icoutils libmpfr-dev \
-  emscripten nodejs chromium
+  emscripten nodejs chromium firefox-esr webkit2gtk-driver
 # npm comes with some builds of nodejs (NodeSource's) and is a package of its
 # own in Debian's.
 command -v npm >/dev/null || scripts/ensure-packages.sh npm
@@ -145,14 +145,18 @@ cat build/fuzz/run.log
 [ "$fuzzed" -eq 0 ] || { echo "The fuzzers found a fault, or could not run." >&2; exit 1; }
 
 # The page: the program built with Debian's Emscripten into build-web/
-# (the CMake tree is build-wasm/), its core suites and golden vectors under
-# node, the layer's contract suite on the page's elements, and the page in
-# headless Chromium, driven by playwright-core from
-# npm (pinned in tests/web/package-lock.json; Debian's Chromium, no browser
-# download), its drawing compared with the Linux program's. Emscripten's
-# system libraries come prebuilt with Debian's package.
-step "The page in headless Chromium"
-(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
+# (the CMake tree is build-wasm/), the folder and the one file
+# lemniskata.html, its core suites and golden vectors under node, the
+# layer's contract suite on the page's elements, and the page in Debian's
+# Chromium (headless, playwright-core), Firefox ESR (puppeteer-core over
+# WebDriver BiDi) and WebKitGTK (WebKitWebDriver and selenium-webdriver),
+# the last two on X servers of their own; the drivers are pinned in
+# tests/web/package-lock.json, and no browser is downloaded. The drawing is
+# compared with the Linux program's. Emscripten's system libraries come
+# prebuilt with Debian's package.
+step "The page in Chromium, Firefox and WebKit"
+(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 \
+  npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
 cmake -S . -B build-wasm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DBUILD_TESTING=ON \
   -DLEMNISKATA_WEB_OUTPUT="$PWD/build-web" -DLEMNISKATA_LINUX_BUILD="$PWD/build" -DLEMNISKATA_WERROR=ON >/dev/null
 cmake --build build-wasm

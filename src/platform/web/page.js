@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     forms: [],  // form ids, for the activation
     images: {},  // id -> { canvas, context, pixels, width, dirty }
     boxes: {},  // id -> { dialog, result, before }
+    acting: null,  // the control whose click the program is handling
     queue: [],  // [kind, id]: 1 click, 2 focus arrived in a form
     chain: [],  // the tab chain, ids
     waker: null,  // wakes the suspended loop
@@ -448,6 +449,7 @@ mergeInto(LibraryManager.library, {
   lk_next_event__deps: ['$LK'],
   lk_next_event: function (id) {
     var event = LK.queue.shift();
+    LK.acting = event && event[0] === 1 ? LK.nodes[event[1]] : null;
     if (!event) return 0;
     HEAP32[id >> 2] = event[1];
     return event[0];
@@ -491,7 +493,10 @@ mergeInto(LibraryManager.library, {
   lk_box_open: function (kind, caption, captionLength, text, textLength, buttons, escape) {
     var id = 1;
     while (LK.boxes[id]) ++id;
-    var box = { result: 0, before: document.activeElement };
+    // The focus goes back to the control that had it: the button whose
+    // click opened the box, even where a click does not focus a button (as
+    // on a Mac), and else the control that has the focus.
+    var box = { result: 0, before: LK.acting || document.activeElement };
     var dialog = document.createElement('dialog');
     dialog.className = 'lk-box';
     box.dialog = dialog;
