@@ -120,10 +120,12 @@ async function typeAndDraw(page, t, a) {
   await page.keyboard.press('Space');
 }
 
-// The canvas's pixels, RGB, read through a copy.
+// The canvas's pixels, RGB, read through a copy; null while it has no
+// picture yet.
 async function canvasPixels(page) {
   const b64 = await page.evaluate(() => {
     const canvas = document.querySelector('canvas');
+    if (!canvas.width) return null;
     const copy = document.createElement('canvas');
     copy.width = canvas.width;
     copy.height = canvas.height;
@@ -134,10 +136,11 @@ async function canvasPixels(page) {
     for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
     return btoa(s);
   });
-  return Buffer.from(b64, 'base64');
+  return b64 === null ? null : Buffer.from(b64, 'base64');
 }
 
 function firstDifference(a, b) {
+  if (!a) return 'no picture yet';
   for (let i = 0; i < Math.min(a.length, b.length); i += 3)
     if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
       const hex = (p, j) => ((p[j] << 16) | (p[j + 1] << 8) | p[j + 2]).toString(16).padStart(6, '0');
@@ -180,7 +183,24 @@ async function samePictureUnderLoad(browser, url) {
         last = firstDifference(await canvasPixels(page), linuxPicture);
         return !last;
       }, 120000).catch((e) => { throw new Failure(`${e.message}; ${last}`); });
-      const held = await picture(page), shown = await canvasPixels(page);
+      // Both read in one go, while the program waits: the canvas must show
+      // what the program holds whenever the page can look.
+      const [shown, held] = await page.evaluate(() => {
+        const canvas = document.querySelector('canvas');
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const context = copy.getContext('2d', { willReadFrequently: true });
+        context.drawImage(canvas, 0, 0);
+        const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        const rgb = globalThis.lemniskata.picture();
+        let a = '', b = '';
+        for (let i = 0; i < data.length / 4; ++i) {
+          a += String.fromCharCode(data[4 * i], data[4 * i + 1], data[4 * i + 2]);
+          b += String.fromCharCode(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+        }
+        return [btoa(a), btoa(b)];
+      }).then((pair) => pair.map((x) => Buffer.from(x, 'base64')));
       const differs = firstDifference(shown, held);
       check(!differs, `round ${round}: the canvas against what the program holds: ${differs}`);
     }
