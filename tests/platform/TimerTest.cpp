@@ -242,33 +242,16 @@ TEST(TimerSource, PacedDownWhileItsTicksDrawNothing)
     ASSERT_TRUE(ticksMore(quiet + 2));
     EXPECT_EQ(source->Pace(), idle) << "ticks that change no pixel";
 
-    // operations outside any tick: only a pixel that changes wakes the source
+    // A change outside any tick re-arms the kernel timer at once; which
+    // operations count as a change is the common rule's, checked on every
+    // toolkit in the contract suite.
     draw = Draw::Nothing;
-    const struct {
-        const char* what;
-        std::function<void()> operation;
-        bool wakes;
-    } operations[] = {
-        {"a move", [&] { canvas.MoveTo(2, 2); }, false},
-        {"a zero-length line", [&] { canvas.LineTo(2, 2); }, false},
-        {"a fill in the colour the pixels have",
-         [&] {
-             canvas.FillRect({7, 7, 8, 8});
-         },
-         false},
-        {"a fill in a new colour",
-         [&] {
-             canvas.Brush.Color = clRed;
-             canvas.FillRect({0, 0, 1, 1});
-         },
-         true},
-    };
-    for (const auto& [what, operation, wakes] : operations) {
-        SCOPED_TRACE(what);
-        EXPECT_EQ(source->Pace(), idle);
-        operation();
-        EXPECT_EQ(source->Pace(), wakes ? 1u : idle);
-    }
+    canvas.MoveTo(2, 2);
+    EXPECT_EQ(source->Pace(), idle) << "a move changes nothing";
+    canvas.Brush.Color = clRed;
+    canvas.FillRect({0, 0, 1, 1});
+    EXPECT_EQ(source->Pace(), 1u) << "a fill in a new colour";
+
     // That an interval no finer than the idle pace is left alone is the
     // common rule's, checked by hand in the contract suite: here it would
     // take 1,001 ticks of 17 ms.

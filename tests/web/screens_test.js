@@ -81,16 +81,29 @@ function geometry(page) {
   });
 }
 
-// The picture as the program holds it, RGB.
-async function picture(page) {
-  const b64 = await page.evaluate(() => {
+// What the page shows and what the program holds, read in one call while
+// the program waits: the canvas's pixels (through a copy, which leaves the
+// page's own canvas as the page uses it) and the bitmap's, RGB; null while
+// there is no picture yet.
+async function pictures(page) {
+  const [shown, held] = await page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
     const rgb = globalThis.lemniskata.picture();
-    if (!rgb) return null;
-    let s = '';
-    for (let i = 0; i < rgb.length; ++i) s += String.fromCharCode(rgb[i]);
-    return btoa(s);
+    if (!canvas.width || !rgb) return [null, null];
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d', { willReadFrequently: true });
+    context.drawImage(canvas, 0, 0);
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let a = '', b = '';
+    for (let i = 0; i < data.length / 4; ++i) {
+      a += String.fromCharCode(data[4 * i], data[4 * i + 1], data[4 * i + 2]);
+      b += String.fromCharCode(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+    }
+    return [btoa(a), btoa(b)];
   });
-  return b64 === null ? null : Buffer.from(b64, 'base64');
+  return { shown: shown && Buffer.from(shown, 'base64'), held: held && Buffer.from(held, 'base64') };
 }
 
 // The drawing area as the screen shows it, in device pixels, RGBA.
@@ -118,25 +131,6 @@ async function typeAndDraw(page, t, a) {
   await page.getByRole('textbox', { name: APrompt }).fill(a);
   await page.getByRole('button', { name: 'OK', exact: true }).focus();
   await page.keyboard.press('Space');
-}
-
-// The canvas's pixels, RGB, read through a copy; null while it has no
-// picture yet.
-async function canvasPixels(page) {
-  const b64 = await page.evaluate(() => {
-    const canvas = document.querySelector('canvas');
-    if (!canvas.width) return null;
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const context = copy.getContext('2d', { willReadFrequently: true });
-    context.drawImage(canvas, 0, 0);
-    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    let s = '';
-    for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
-    return btoa(s);
-  });
-  return b64 === null ? null : Buffer.from(b64, 'base64');
 }
 
 function firstDifference(a, b) {
@@ -180,27 +174,10 @@ async function samePictureUnderLoad(browser, url) {
       await typeAndDraw(page, '360', '200');
       let last = '';
       await until(`round ${round}: the canvas as the Linux program's`, async () => {
-        last = firstDifference(await canvasPixels(page), linuxPicture);
+        last = firstDifference((await pictures(page)).shown, linuxPicture);
         return !last;
       }, 120000).catch((e) => { throw new Failure(`${e.message}; ${last}`); });
-      // Both read in one go, while the program waits: the canvas must show
-      // what the program holds whenever the page can look.
-      const [shown, held] = await page.evaluate(() => {
-        const canvas = document.querySelector('canvas');
-        const copy = document.createElement('canvas');
-        copy.width = canvas.width;
-        copy.height = canvas.height;
-        const context = copy.getContext('2d', { willReadFrequently: true });
-        context.drawImage(canvas, 0, 0);
-        const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-        const rgb = globalThis.lemniskata.picture();
-        let a = '', b = '';
-        for (let i = 0; i < data.length / 4; ++i) {
-          a += String.fromCharCode(data[4 * i], data[4 * i + 1], data[4 * i + 2]);
-          b += String.fromCharCode(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
-        }
-        return [btoa(a), btoa(b)];
-      }).then((pair) => pair.map((x) => Buffer.from(x, 'base64')));
+      const { shown, held } = await pictures(page);
       const differs = firstDifference(shown, held);
       check(!differs, `round ${round}: the canvas against what the program holds: ${differs}`);
     }
@@ -244,7 +221,7 @@ async function run(browser, url, name, screen) {
     await typeAndDraw(page, '360', '200');
     let mine = null;
     await until('the curve complete and still', async () => {
-      const now = await picture(page);
+      const now = (await pictures(page)).held;
       if (!now) return false;
       const same = mine && Buffer.compare(now, mine) === 0;
       mine = now;
