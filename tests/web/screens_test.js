@@ -163,7 +163,6 @@ async function samePictureUnderLoad(browser, url) {
       check(ended === null || fs.existsSync(reference), `the Linux program's case ended with ${ended}`);
       return fs.existsSync(reference);
     }, 120000);
-    const linuxPicture = fs.readFileSync(reference);
     for (let round = 1; round <= 8; ++round) {
       // The page opened again each time: a curve from t = -70, as the Linux
       // program's ("Nové zadání" would start the next one from -90).
@@ -171,10 +170,17 @@ async function samePictureUnderLoad(browser, url) {
         await page.reload();
         await page.getByRole('textbox', { name: TPrompt }).waitFor({ timeout: Deadline });
       }
+      const before = await page.evaluate(() => globalThis.lemniskata.ticks);
       await typeAndDraw(page, '360', '200');
+      // The curve's last pixel changes at about tick 3,100 and a second of
+      // ticks that change nothing follows; from then on nothing changes, on
+      // the page and on the Linux program's screen, which is read again and
+      // again.
+      await until(`round ${round}: the curve at rest`, async () =>
+        (await page.evaluate(() => globalThis.lemniskata.ticks)) - before > 4200, 120000);
       let last = '';
       await until(`round ${round}: the canvas as the Linux program's`, async () => {
-        last = firstDifference((await pictures(page)).shown, linuxPicture);
+        last = firstDifference((await pictures(page)).shown, fs.readFileSync(reference));
         return !last;
       }, 120000).catch((e) => { throw new Failure(`${e.message}; ${last}`); });
       const { shown, held } = await pictures(page);
