@@ -19,11 +19,11 @@ const path = require('path');
 const { pathToFileURL } = require('url');
 const { launch } = require('./engines');
 const { serve } = require('./serve');
+const { Deadline, Failure, check, until } = require('./checks');
 
 const engine = process.argv[2];
 const site = process.argv[3];
 const only = process.argv.slice(4);
-const Deadline = 60000;
 
 const TPrompt = 'Zadejte horní hodnotu parametru t [30]';  // names are compared with blanks collapsed
 const APrompt = 'Zadejte a [200]';
@@ -33,22 +33,8 @@ const Overflow = 'Floating point overflow.';
 const Area = 'Kreslicí plocha';
 const W = 545, H = 577;
 
-class Failure extends Error {}
-function check(condition, what) {
-  if (!condition) throw new Failure(what);
-}
 function equal(actual, expected, what) {
   check(actual === expected, `${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
-}
-
-async function until(what, probe, ms = Deadline) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Failure(`timed out after ${ms / 1000} s waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
 }
 
 // The page's elements by role and accessible name, as a user names them:

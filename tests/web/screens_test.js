@@ -21,10 +21,10 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve } = require('./serve');
+const { Deadline, Failure, check, until } = require('./checks');
 
 const site = process.argv[2];
 const only = process.argv.slice(3);
-const Deadline = 60000;
 const TPrompt = 'Zadejte horní hodnotu parametru t [30]';
 const APrompt = 'Zadejte a [200]';
 const W = 545, H = 577;
@@ -40,20 +40,7 @@ const screens = {
   small_frame: { viewport: { width: 400, height: 300 }, deviceScaleFactor: 1 },
 };
 
-class Failure extends Error {}
-function check(condition, what) {
-  if (!condition) throw new Failure(what);
-}
 
-async function until(what, probe, ms = Deadline) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Failure(`timed out after ${ms / 1000} s waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
 
 const inside = (r, v, slack = 0.5) =>
   r.left >= v.left - slack && r.top >= v.top - slack && r.right <= v.right + slack && r.bottom <= v.bottom + slack;
