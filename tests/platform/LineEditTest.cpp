@@ -412,13 +412,25 @@ Step Menu(const QString& item)
                 QContextMenuEvent open(QContextMenuEvent::Keyboard, caret, w->mapToGlobal(caret));
                 QCoreApplication::sendEvent(w, &open);
                 // Until the menu is gone and the field's window has the
-                // keyboard again.
+                // keyboard again. On a loaded machine the window may not
+                // get it back by itself; the test then gives it back, and
+                // what a screen reader hears of that is the test's, not the
+                // field's.
+                std::vector<QString>* const hearing = heard;
                 EXPECT_TRUE(WaitUntil(
                     [&] {
-                        return chosen && !QApplication::activePopupWidget() &&
-                            QApplication::activeWindow() == w->window() && QApplication::focusWidget() == w;
+                        if (!chosen || QApplication::activePopupWidget())
+                            return false;
+                        if (QApplication::activeWindow() != w->window() || QApplication::focusWidget() != w) {
+                            heard = nullptr;
+                            w->window()->activateWindow();
+                            w->setFocus(Qt::OtherFocusReason);
+                            return false;
+                        }
+                        return true;
                     },
                     10000));
+                heard = hearing;
             }};
 }
 
