@@ -18,8 +18,8 @@ class NativeControl;
 // Left, Top, Width and Height answer in the pixels on the screen.
 class TControl : public TComponent {
 public:
-    // Takes ownership of the toolkit's side.
-    TControl(TComponent* owner, NativeControl* native);
+    // The toolkit's side is made by the constructor of the kind of control.
+    explicit TControl(TComponent* owner);
     ~TControl() override;
 
     TWinControl* Parent() const { return parent_; }
@@ -68,7 +68,7 @@ protected:
     // its parent.
     virtual bool OwnsTypeface() const { return false; }
 
-    NativeControl* native_;
+    NativeControl* native_ = nullptr;
 
 private:
     // The toolkit's side of placing, showing and lettering the control is
@@ -94,7 +94,7 @@ public:
     using TControl::TControl;
     ~TWinControl() override;
     void SetFocus();
-    bool TabStop() const;
+    bool TabStop() const { return tabStop_; }
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int tabOrder);
     const std::vector<TControl*>& Controls() const { return controls_; }
@@ -103,6 +103,8 @@ protected:
     // A child was placed, moved, resized, shown or hidden, or the tab order
     // changed. A window lays itself out again; other controls pass it up.
     virtual void ChildrenChanged();
+    // Edits and buttons stop the Tab key.
+    bool tabStop_ = false;
 
 private:
     friend class TControl;

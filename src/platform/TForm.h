@@ -64,7 +64,8 @@ private:
     // The window gained the keyboard focus.
     void Activated();
 
-    NativeForm& Window() const;
+    NativeForm& Window() const { return *window_; }
 
+    NativeForm* window_ = nullptr;  // native_, as the toolkit's form
     int pixelsPerInch_ = 96;
 };

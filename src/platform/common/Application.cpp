@@ -119,7 +119,7 @@ void TApplication::MainWindowLost()
 
 void TApplication::HandleException(const std::exception& error)
 {
-    Toolkit::ShowErrorBox(title_, ErrorBoxText(error.what()));
+    ShowErrorBox(title_, ErrorBoxText(error.what()), false);
 }
 
 String DefaultTitle(std::u16string_view exePath)
@@ -176,12 +176,19 @@ int RunEntryRoutine(std::u16string_view exePath, std::u16string_view module, con
             body();
             exitCode = app.ExitCode();
         } catch (const std::exception& error) {
-            Toolkit::ShowApplicationErrorBox(ApplicationErrorText(error, module, __builtin_return_address(0)));
+#ifdef __wasm__
+            const void* address = nullptr;  // WebAssembly has no code addresses to give
+#else
+            const void* address = __builtin_return_address(0);
+#endif
+            ShowErrorBox(u"Application Error", ApplicationErrorText(error, module, address), true);
             exitCode = 1;
         }
     }
     return exitCode;
 }
+
+bool TApplication::QueryEndSession() { return !mainForm_ || mainForm_->CloseQuery(); }
 
 void TApplication::Call(const std::function<void()>& handler)
 {

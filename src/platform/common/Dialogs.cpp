@@ -1,10 +1,69 @@
+// The program's boxes: what each says, its buttons, and what each key
+// answers. The toolkit only shows them (Toolkit::RunBox).
 #include "platform/Dialogs.h"
 
 #include "common/Toolkit.h"
 #include "platform/TApplication.h"
 
+namespace {
+
+constexpr int mrOk = 1;
+
+}  // namespace
+
+std::u16string_view ButtonText(BoxSpec::Button button)
+{
+    switch (button) {
+    case BoxSpec::Button::Yes: return u"&Yes";
+    case BoxSpec::Button::No: return u"&No";
+    case BoxSpec::Button::Ok: break;
+    }
+    return u"OK";
+}
+
 // Captioned with the title, or with nothing where no application is made yet.
 void ShowMessage(std::u16string_view message)
 {
-    Toolkit::ShowMessageBox(Application ? Application->Title() : String(), message);
+    BoxSpec box;
+    box.caption = Application ? Application->Title() : String();
+    box.text = String(message);
+    box.choices = {{BoxSpec::Button::Ok, mrOk}};
+    box.defaultResult = box.escapeResult = box.closeResult = mrOk;
+    Toolkit::RunBox(box);
+}
+
+int MessageDlg(std::u16string_view message, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/)
+{
+    BoxSpec box;
+    switch (type) {
+    case TMsgDlgType::mtConfirmation:
+        box.caption = u"Confirm";
+        box.icon = BoxSpec::Icon::Question;
+        break;
+    }
+    box.text = String(message);
+    if (buttons & mbYes)
+        box.choices.push_back({BoxSpec::Button::Yes, mrYes});
+    if (buttons & mbNo)
+        box.choices.push_back({BoxSpec::Button::No, mrNo});
+    box.defaultResult = box.choices.empty() ? mrCancel : box.choices.front().result;
+    box.escapeResult = (buttons & mbNo) ? mrNo : mrCancel;
+    box.closeResult = mrCancel;
+    return Toolkit::RunBox(box);
+}
+
+void ShowErrorBox(const String& caption, const String& text, bool ownerless)
+{
+    BoxSpec box;
+    box.caption = caption;
+    box.text = text;
+    box.icon = BoxSpec::Icon::Stop;
+    box.choices = {{BoxSpec::Button::Ok, mrOk}};
+    box.defaultResult = box.escapeResult = box.closeResult = mrOk;
+    box.ownerless = ownerless;
+    try {
+        Toolkit::RunBox(box);
+    } catch (const std::exception&) {
+        Toolkit::WriteErrorLine(caption + u": " + text);  // where not even a box can be made
+    }
 }

@@ -19,7 +19,7 @@ int MulDiv(int length, int numerator, int denominator)
 
 }  // namespace
 
-TControl::TControl(TComponent* owner, NativeControl* native) : TComponent(owner), native_(native) {}
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl()
 {
@@ -39,6 +39,7 @@ void TControl::SetParent(TWinControl* parent)
     if (!native_)
         return;
     Toolkit::SetParent(*this);
+    Toolkit::SetShown(*this, visible_ && parent_);
     NotifySiblings();
     SiblingsChanged();
     if (parent_)
@@ -96,7 +97,7 @@ void TControl::SetVisible(bool visible)
         return;
     visible_ = visible;
     if (parent_)
-        Toolkit::SetVisible(*this);
+        Toolkit::SetShown(*this, visible_);
     Changed();
 }
 
@@ -116,22 +117,34 @@ void TControl::SetFontStretch(int stretch)
     Toolkit::ApplyFont(*this);
 }
 
-int Toolkit::InheritedFontHeight(const TControl& control)
+int TControl::Left() const { return Toolkit::Bounds(*this).Left; }
+int TControl::Top() const { return Toolkit::Bounds(*this).Top; }
+
+int TControl::Width() const
 {
-    int height = control.fontHeight_;
-    for (const TControl* c = control.parent_; height == 0 && c; c = c->parent_)
-        height = c->fontHeight_;
-    return height;
+    const TRect r = Toolkit::Bounds(*this);
+    return r.Right - r.Left;
 }
 
-void Toolkit::HandFontDown(TControl& control)
+int TControl::Height() const
 {
-    if (auto* container = dynamic_cast<TWinControl*>(&control))
-        for (TControl* child : container->Controls())
-            if (child->fontHeight_ == 0)
-                ApplyFont(*child);
-    if (auto* label = dynamic_cast<TLabel*>(&control))
-        LabelFontChanged(*label);
+    const TRect r = Toolkit::Bounds(*this);
+    return r.Bottom - r.Top;
+}
+
+void TControl::Refresh() { Toolkit::Repaint(*this); }
+
+void TControl::SetFontColor(TColor color)
+{
+    ownFontColor_ = true;
+    fontColor_ = color;
+    Toolkit::SetTextColor(*this);
+}
+
+void TControl::KeepFontColor()
+{
+    if (ownFontColor_)
+        Toolkit::SetTextColor(*this);
 }
 
 TWinControl::~TWinControl()
@@ -139,6 +152,8 @@ TWinControl::~TWinControl()
     for (TControl* child : std::vector<TControl*>(controls_))
         child->SetParent(nullptr);
 }
+
+void TWinControl::SetFocus() { Toolkit::SetFocus(*this); }
 
 void TWinControl::SetTabOrder(int tabOrder)
 {

@@ -8,6 +8,12 @@
 #include "common/Toolkit.h"
 #include "platform/TApplication.h"
 
+TForm::TForm(TComponent* owner) : TWinControl(owner)
+{
+    Toolkit::CreateForm(*this);
+    SetFontHeight(-11);
+}
+
 TForm::~TForm()
 {
     Toolkit::ReleaseForm(*this);
@@ -16,6 +22,21 @@ TForm::~TForm()
     if (Application)
         Application->FormDestroyed(*this);
 }
+
+void TForm::SetCaption(std::u16string_view caption) { Toolkit::SetText(*this, caption); }
+
+String TForm::Caption() const { return Toolkit::Text(*this); }
+
+void TForm::SetClientSize(int width, int height) { Toolkit::SetClientSize(*this, width, height); }
+
+void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
+{
+    Toolkit::CenterOnDesktop(*this, outerWidth, outerHeight);
+}
+
+void TForm::SetIcon(const char* const* xpm) { Toolkit::SetIcon(*this, xpm); }
+
+void TForm::Show() { Toolkit::ShowForm(*this); }
 
 void TForm::Close()
 {

@@ -4,6 +4,18 @@
 #include "common/Toolkit.h"
 #include "platform/TApplication.h"
 
+TImage::TImage(TComponent* owner) : TControl(owner)
+{
+    native_ = Toolkit::CreateControl(*this, Toolkit::ControlKind::Image);
+}
+
+TImage::~TImage() = default;
+
+void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
+{
+    Toolkit::SetAccessibleText(*this, name, description);
+}
+
 TCanvas* TImage::Canvas()
 {
     if (!canvas_) {

@@ -9,6 +9,21 @@
 #include "common/Toolkit.h"
 #include "platform/TApplication.h"
 
+TLabel::TLabel(TComponent* owner) : TControl(owner)
+{
+    native_ = Toolkit::CreateControl(*this, Toolkit::ControlKind::Label);
+}
+
+void TLabel::SetCaption(std::u16string_view caption)
+{
+    if (captioned_ && Toolkit::Text(*this) == caption)
+        return;
+    Toolkit::SetText(*this, caption);
+    TextChanged();
+}
+
+void TLabel::SetFocusControl(TWinControl* control) { Toolkit::SetPrompt(*this, control); }
+
 int TLabel::RoomRight() const
 {
     int right = INT_MAX;
@@ -67,6 +82,35 @@ void TLabel::TextChanged()
     sizedFor_.reset();
     AdjustSize();
 }
+
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner)
+{
+    native_ = Toolkit::CreateControl(*this, Toolkit::ControlKind::GroupBox);
+}
+
+void TGroupBox::SetCaption(std::u16string_view caption) { Toolkit::SetText(*this, caption); }
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner)
+{
+    tabStop_ = true;
+    native_ = Toolkit::CreateControl(*this, Toolkit::ControlKind::Edit);
+}
+
+String TEdit::Text() const { return Toolkit::Text(*this); }
+
+void TEdit::SetText(std::u16string_view text)
+{
+    if (Toolkit::Text(*this) != text)
+        Toolkit::SetText(*this, text);
+}
+
+TButton::TButton(TComponent* owner) : TWinControl(owner)
+{
+    tabStop_ = true;
+    native_ = Toolkit::CreateControl(*this, Toolkit::ControlKind::Button);
+}
+
+void TButton::SetCaption(std::u16string_view caption) { Toolkit::SetText(*this, caption); }
 
 void TButton::Click()
 {

@@ -1,20 +1,21 @@
 #pragma once
-// Layer-internal: what a toolkit owes the layer, and what it must tell it.
+// Layer-internal: everything a toolkit owes the layer, and what it must tell
+// it.
 //
-// The layer is written once (common/) over one toolkit at a time: Qt 6 in
-// qt/, the Win32 API in win32/, and no screen at all in null/. Each toolkit
-// folder defines every `Toolkit::` function declared without a body below,
-// and the public headers' members and functions that common/ does not
-// define (the controls' constructors, captions and texts, Left/Top/Width/
-// Height, TControl::Refresh, SetFocus, TabStop, SetFontColor and
-// KeepFontColor, the form's window, QueryEndSession, MessageDlg's box,
-// RunApplication, ColorToArgb, OpenSystemTimerSource). The linker joins them: one toolkit
-// per program, no virtual calls.
+// The layer is written once (common/), every public member included, over
+// one toolkit at a time: Qt 6 in qt/, the Win32 API in win32/, the browser
+// in web/, and no screen at all in null/. A toolkit folder defines exactly
+// the functions this header declares without a body: the `Toolkit::`
+// functions below and the two free functions at the end. Nothing else is
+// left to it; the linker joins them, one toolkit per program, no virtual
+// calls. docs/PORTING.md says how to write a new one, starting from null/.
 //
-// The inline functions at the end are the other direction: the events a
-// toolkit must pass on, and where they go.
+// The functions with a body are the other direction: the events a toolkit
+// must pass on and where they go, and two helpers for toolkits whose windows
+// hand no font down.
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -25,13 +26,43 @@
 #include "platform/TForm.h"
 #include "platform/TImage.h"
 #include "platform/TStdCtrls.h"
+#include "platform/TimerSource.h"
+
+class Pacing;
+
+// A box of ours, as data: common/ decides what every box says, which
+// buttons it has and what each key answers; the toolkit only shows it.
+struct BoxSpec {
+    enum class Icon { None, Question, Stop };
+    // The platform's English texts: "OK", "&Yes" and "&No" (ButtonText).
+    enum class Button { Ok, Yes, No };
+    struct Choice {
+        Button button;
+        int result;
+    };
+
+    String caption;
+    String text;
+    Icon icon = Icon::None;
+    std::vector<Choice> choices;  // left to right
+    int defaultResult = 0;  // Enter, and the focus when the box opens: one of the choices'
+    int escapeResult = 0;  // Escape: one of the choices', or closeResult
+    int closeResult = 0;  // the box's own close button, Alt+F4, its window menu
+    // Owned by no window of ours: modal to all of them and centred on the
+    // screen (the "Application Error" box). Otherwise the box belongs to the
+    // active window of ours, or the box on top, or else the main form.
+    bool ownerless = false;
+};
+
+// "OK", "&Yes", "&No": the letter after "&" presses the button.
+std::u16string_view ButtonText(BoxSpec::Button button);
 
 struct Toolkit {
     // ---- The application -------------------------------------------------
 
     // Called at the end of TApplication's constructor, with `Application`
-    // already naming `app` and its title known: sets `app.native_` to the
-    // toolkit's side of the application, deleted again by EndApplication.
+    // already naming `app` and its title known. The toolkit may set
+    // `app.native_` to a side of its own, deleted again by EndApplication.
     static void StartApplication(TApplication& app);
     // Called from TApplication's destructor once its forms are destroyed.
     static void EndApplication(TApplication& app);
@@ -49,41 +80,57 @@ struct Toolkit {
 
     // One line on stderr, in the system's encoding, flushed.
     static void WriteErrorLine(std::u16string_view line);
-
-    // The box of an error that escaped a handler: modal, captioned `title`,
-    // the stop icon, `text`, one "OK" button that Enter and Escape press.
-    // Ticks go on while it is open. Where no box can be made, the text goes
-    // to stderr (WriteErrorLine) instead. Returns when the box is closed.
-    static void ShowErrorBox(const String& title, const String& text);
-
-    // ShowMessage's box: modal, captioned `title`, no icon, one "OK" button
-    // that Enter and Escape press; ticks go on while it is open.
-    static void ShowMessageBox(const String& title, std::u16string_view text);
-
-    // The "Application Error" box, for an error that escaped the entry
-    // routine: modal to every window of the program, the stop icon, `text`
-    // (ApplicationErrorText), one "OK" button. Where no box can be made,
-    // the text goes to stderr.
-    static void ShowApplicationErrorBox(const String& text);
-
     // The platform's line break inside a box's text: "\n" or "\r\n".
     static std::u16string_view LineBreak();
 
+    // The ARGB of a system colour (clWindowText, clBtnFace) in the
+    // desktop's palette; ColorToArgb resolves every other colour itself.
+    static std::uint32_t SystemColor(TColor color);
+
+    // ---- Boxes -------------------------------------------------------------
+
+    // Shows `box` modally and returns the result the user chose: a choice's
+    // result, escapeResult for Escape, closeResult where the box was closed
+    // itself, or by another program. The program's loop runs inside: ticks
+    // go on, and the loop's end (QuitNow) ends the box too, with its close
+    // result. While it is open the focused-window record names the box, and
+    // afterwards the focus goes back to the control that had it, so that
+    // closing a box is never an activation. Where no box can be made, throws
+    // EOutOfResources (the error boxes then go to stderr).
+    static int RunBox(const BoxSpec& box);
+
     // ---- Controls ---------------------------------------------------------
 
+    enum class ControlKind { Label, GroupBox, Edit, Button, Image };
+    // Called from the control's constructor, once TControl is built: makes
+    // the control's window, without a parent and hidden, and returns its
+    // native side. A button's window tells Clicked. A label's tells
+    // LabelFontChanged, and asks KeepFontColor where a theme changed its
+    // colours. An edit has no length limit.
+    static NativeControl* CreateControl(TControl& control, ControlKind kind);
+    // The control is going (TControl's destructor, after it has left its
+    // parent): its window goes, and its native side is deleted. `native_`
+    // may be null where the control's constructor failed.
+    static void DestroyNative(TControl& control);
+
     // `control.Parent()` has changed (it may be none). The control's window
-    // goes into the parent's client, shown when the control is visible and
-    // has a parent; without a parent it is kept hidden somewhere of the
-    // toolkit's own. A control without a font height of its own now draws
-    // with the new parent's font, and a label hears of that as ApplyFont
-    // says.
+    // goes into the parent's client, or without a parent somewhere of the
+    // toolkit's own, hidden (SetShown follows). A control without a font
+    // height of its own now draws with the new parent's font, and a label
+    // hears of that as ApplyFont says.
     static void SetParent(TControl& control);
+    // Shows or hides the control's window: `shown` is "visible, and with a
+    // parent".
+    static void SetShown(TControl& control, bool shown);
     // Places the control's window, in pixels of its window, relative to the
-    // parent's client. Left/Top/Width/Height answer these figures afterwards.
+    // parent's client; Bounds answers these figures afterwards.
     static void SetBounds(TControl& control, int left, int top, int width, int height);
-    // Shows or hides the control's window after `control.Visible()` changed;
-    // only called while it has a parent.
-    static void SetVisible(TControl& control);
+    // Where the control's window is now, in its parent's client (a form's:
+    // its size; the window system may change it).
+    static TRect Bounds(const TControl& control);
+    // Repaints the control's window now (Refresh).
+    static void Repaint(TControl& control);
+
     // Letters the control anew from its font height (0: the parent's; -n:
     // n pixels at 96 dpi, scaled by Scaled), its stretch (0: none) and, for
     // a window, its own face. Call-back: every label whose drawing font this
@@ -91,28 +138,33 @@ struct Toolkit {
     // must hear of it through LabelFontChanged, before ApplyFont returns or
     // from the event loop.
     static void ApplyFont(TControl& control);
-    // For a toolkit whose windows hand no font down to their children: the
-    // font height the control draws with, its own or the nearest one above
-    // it (0 where none sets one); and, once the control is lettered anew,
-    // every child that takes its font from it is too (ApplyFont), and a label
-    // among them hears of it.
-    static int InheritedFontHeight(const TControl& control);
-    static void HandFontDown(TControl& control);
+    // The text colour is `control.fontColor_` now. Does nothing where the
+    // window already shows it.
+    static void SetTextColor(TControl& control);
 
-    // The control is going (TControl's destructor, after it has left its
-    // parent): its window goes, and its native side is deleted. `native_`
-    // may be null where the control's constructor failed.
-    static void DestroyNative(TControl& control);
+    // A caption (label, group box, button, form) or an edit's contents.
+    static void SetText(TControl& control, std::u16string_view text);
+    static String Text(const TControl& control);
+    // Gives the control's window the keyboard focus.
+    static void SetFocus(TWinControl& control);
+    // A screen reader names `control` by the label's text from now on.
+    static void SetPrompt(TLabel& label, TWinControl* control);
 
     // ---- Forms ------------------------------------------------------------
 
-    // The visible controls now reach `extent` (right and bottom edge): the
-    // scrolled client takes that size, and the scroll bars follow.
-    static void FitClient(TForm& form, const TPoint& extent);
-    // The controls that take the focus, in the order Tab and Shift+Tab walk
-    // them; Tab from the last goes to the first.
-    static void SetTabChain(TForm& form, const std::vector<TWinControl*>& chain);
-
+    // Called from TForm's constructor: sets `form.native_` and `form.window_`
+    // to the form's new native side (its window, hidden, and the scrolled
+    // client its controls go into), and `form.pixelsPerInch_` where the
+    // toolkit lays the window out for a desktop of another DPI. The window
+    // tells FocusArrived, CloseRequested and WindowDestroyed.
+    static void CreateForm(TForm& form);
+    // TForm's SetClientSize, CenterOnDesktop and SetIcon (an XPM image; a
+    // toolkit may take the program's own icon instead). Show shows and
+    // activates the window.
+    static void SetClientSize(TForm& form, int width, int height);
+    static void CenterOnDesktop(TForm& form, int outerWidth, int outerHeight);
+    static void SetIcon(TForm& form, const char* const* xpm);
+    static void ShowForm(TForm& form);
     // Hides a form that is not the main form (Close with consent).
     static void HideForm(TForm& form);
     // First thing in TForm's destructor: the window stops telling the form
@@ -120,6 +172,13 @@ struct Toolkit {
     // controls are destroyed after it, the window with the form's native
     // side.
     static void ReleaseForm(TForm& form);
+
+    // The visible controls now reach `extent` (right and bottom edge): the
+    // scrolled client takes that size, and the scroll bars follow.
+    static void FitClient(TForm& form, const TPoint& extent);
+    // The controls that take the focus, in the order Tab and Shift+Tab walk
+    // them; Tab from the last goes to the first.
+    static void SetTabChain(TForm& form, const std::vector<TWinControl*>& chain);
 
     // ---- Images -----------------------------------------------------------
 
@@ -134,6 +193,8 @@ struct Toolkit {
     // Refresh: what ShowChange gathered is handed on now, to be painted
     // before Refresh returns.
     static void FlushChanges(TImage& image);
+    // What a screen reader says of the picture.
+    static void SetAccessibleText(TImage& image, std::u16string_view name, std::u16string_view description);
 
     // ---- Labels -----------------------------------------------------------
 
@@ -161,7 +222,47 @@ struct Toolkit {
     static void Clicked(TButton& button) { button.Click(); }
     // The font the label draws with changed (see ApplyFont).
     static void LabelFontChanged(TLabel& label) { label.FontChanged(); }
+
+    // ---- Helpers for toolkits whose windows hand no font down -------------
+
+    // The font height the control draws with: its own, or the nearest one
+    // above it (0 where none sets one).
+    static int InheritedFontHeight(const TControl& control)
+    {
+        int height = control.fontHeight_;
+        for (const TControl* c = control.parent_; height == 0 && c; c = c->parent_)
+            height = c->fontHeight_;
+        return height;
+    }
+    // Once the control is lettered anew, so is every child that takes its
+    // font from it, and a label among them hears of it.
+    static void HandFontDown(TControl& control)
+    {
+        if (auto* container = dynamic_cast<TWinControl*>(&control))
+            for (TControl* child : container->Controls())
+                if (child->fontHeight_ == 0)
+                    ApplyFont(*child);
+        if (auto* label = dynamic_cast<TLabel*>(&control))
+            LabelFontChanged(*label);
+    }
 };
+
+// ---- The toolkit's two free functions -------------------------------------
+// Declared in the public headers too; repeated here to make the list whole.
+
+// RunApplication (TApplication.h): brings the toolkit up, or says on stderr
+// what stands in the way and ends the process with exit code 1, then hands
+// on to RunEntryRoutine with the executable's path and file name.
+int RunApplication(int argc, char* argv[], const std::function<void()>& body);
+// OpenSystemTimerSource (TimerSource.h): the toolkit's periodic source on
+// the GUI thread, its ticks paced by a Pacer over `pacing`.
+std::unique_ptr<TimerSource> OpenSystemTimerSource(unsigned intervalMs, std::function<void()> tick, Pacing* pacing);
+
+// ---- Given by common/ ------------------------------------------------------
+
+// An error box: the stop icon, `text`, one "OK" button that Enter and Escape
+// press. Where no box can be made, "caption: text" goes to stderr instead.
+void ShowErrorBox(const String& caption, const String& text, bool ownerless);
 
 // The "Application Error" box's text for an error that escaped the entry
 // routine: "Exception EReadError in module lemniskata at 00000000004012AB.",

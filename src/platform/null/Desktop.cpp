@@ -157,13 +157,10 @@ std::unique_ptr<TimerSource> OpenSystemTimerSource(unsigned intervalMs, std::fun
     return std::make_unique<ClockTimer>(intervalMs, std::move(tick), pacing);
 }
 
-void Toolkit::StartApplication(TApplication& app) { app.native_ = new NativeApplication; }
+// Nothing of the application's own: no session, no windows of its own.
+void Toolkit::StartApplication(TApplication& /*app*/) {}
 
-void Toolkit::EndApplication(TApplication& app)
-{
-    delete app.native_;
-    app.native_ = nullptr;
-}
+void Toolkit::EndApplication(TApplication& /*app*/) {}
 
 // Runs what is posted; while nothing is, the clock moves on to the next
 // tick. With nothing posted and no timer open, nothing could ever happen
@@ -196,26 +193,11 @@ void Toolkit::QuitNow(int exitCode) { quit = exitCode; }
 
 std::u16string_view Toolkit::LineBreak() { return u"\n"; }
 
-void Toolkit::ShowErrorBox(const String& title, const String& text)
+int Toolkit::RunBox(const BoxSpec& spec)
 {
-    NullDesktop::Show({title, text, NullDesktop::Box::Icon::Stop, {u"OK"}, 1, 1});
-}
-
-void Toolkit::ShowMessageBox(const String& title, std::u16string_view text)
-{
-    NullDesktop::Show({title, String(text), NullDesktop::Box::Icon::None, {u"OK"}, 1, 1});
-}
-
-int MessageDlg(std::u16string_view message, TMsgDlgType /*type*/, TMsgDlgButtons buttons, int /*helpContext*/)
-{
-    NullDesktop::Box box{u"Confirm", String(message), NullDesktop::Box::Icon::Question, {}, mrCancel, mrCancel};
-    if (buttons & mbNo) {
-        box.buttons.push_back(u"&No");
-        box.defaultResult = box.escapeResult = mrNo;
-    }
-    if (buttons & mbYes) {
-        box.buttons.insert(box.buttons.begin(), u"&Yes");
-        box.defaultResult = mrYes;
-    }
+    NullDesktop::Box box{spec.caption,      spec.text,       NullDesktop::Box::Icon(spec.icon), {}, spec.defaultResult,
+                         spec.escapeResult, spec.closeResult};
+    for (const BoxSpec::Choice& choice : spec.choices)
+        box.buttons.push_back(String(ButtonText(choice.button)));
     return NullDesktop::Show(box);
 }

@@ -23,10 +23,11 @@ struct Box {
     std::vector<String> buttons;  // "OK"; "&Yes", "&No"
     int defaultResult = 0;  // what Enter gives
     int escapeResult = 0;  // what Escape gives
+    int closeResult = 0;  // what closing the box itself gives
 };
 
 // Answers every box while it is open: returns what the user chose (one of
-// the box's results, or for a question mrCancel for closing the box itself).
+// the box's results, or its closeResult for closing the box itself).
 // Ticks may be delivered meanwhile (AdvanceClock), as inside a modal loop.
 // Without an answerer a box says its caption and text on stderr and is
 // answered with Escape. Returns the one before.

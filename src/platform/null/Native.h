@@ -20,7 +20,6 @@ public:
     String text;  // caption or contents
     int fontPixels = 11;  // the font it draws with, stretch aside
     int fontStretch = 0;  // percent; 0 for none
-    bool tabStop = false;
     bool ownTextColor = false;
     TColor textColor = clWindowText;
     int refreshes = 0;  // repaints asked for by Refresh

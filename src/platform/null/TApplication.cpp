@@ -43,17 +43,9 @@ void Toolkit::WriteErrorLine(std::u16string_view line)
     std::fflush(stderr);
 }
 
-// There is no session to end: the question is the main window's alone.
-bool TApplication::QueryEndSession() { return !mainForm_ || mainForm_->CloseQuery(); }
-
 int RunApplication(int argc, char* argv[], const std::function<void()>& body)
 {
     const std::string path = argc > 0 ? argv[0] : "";
     const std::string module = path.substr(path.find_last_of('/') + 1);
     return RunEntryRoutine(String(path.begin(), path.end()), String(module.begin(), module.end()), body);
-}
-
-void Toolkit::ShowApplicationErrorBox(const String& text)
-{
-    NullDesktop::Show({u"Application Error", text, NullDesktop::Box::Icon::Stop, {u"OK"}, 1, 1});
 }

@@ -5,31 +5,26 @@
 #include "common/Toolkit.h"
 #include "null/Native.h"
 
+NativeControl* Toolkit::CreateControl(TControl& /*control*/, ControlKind /*kind*/) { return new NativeControl; }
+
 void Toolkit::DestroyNative(TControl& control)
 {
     delete control.native_;
     control.native_ = nullptr;
 }
 
-void Toolkit::SetParent(TControl& control)
-{
-    control.native_->shown = control.visible_ && control.parent_;
-    ApplyFont(control);
-}
+void Toolkit::SetParent(TControl& control) { ApplyFont(control); }
+
+void Toolkit::SetShown(TControl& control, bool shown) { control.native_->shown = shown; }
 
 void Toolkit::SetBounds(TControl& control, int left, int top, int width, int height)
 {
     control.native_->bounds = {left, top, left + width, top + height};
 }
 
-void Toolkit::SetVisible(TControl& control) { control.native_->shown = control.visible_; }
+TRect Toolkit::Bounds(const TControl& control) { return control.native_->bounds; }
 
-int TControl::Left() const { return native_->bounds.Left; }
-int TControl::Top() const { return native_->bounds.Top; }
-int TControl::Width() const { return native_->bounds.Right - native_->bounds.Left; }
-int TControl::Height() const { return native_->bounds.Bottom - native_->bounds.Top; }
-
-void TControl::Refresh() { ++native_->refreshes; }
+void Toolkit::Repaint(TControl& control) { ++control.native_->refreshes; }
 
 // As on a desktop that hands no font down: a control without a height of
 // its own takes the nearest one above it, 11 pixels where there is none.
@@ -41,24 +36,21 @@ void Toolkit::ApplyFont(TControl& control)
     HandFontDown(control);
 }
 
-void TControl::SetFontColor(TColor color)
+void Toolkit::SetTextColor(TControl& control)
 {
-    ownFontColor_ = true;
-    fontColor_ = color;
-    native_->ownTextColor = true;
-    native_->textColor = color;
+    control.native_->ownTextColor = true;
+    control.native_->textColor = control.fontColor_;
 }
 
-// Nothing here replaces a control's colour.
-void TControl::KeepFontColor() {}
+void Toolkit::SetText(TControl& control, std::u16string_view text) { control.native_->text = String(text); }
 
-void TWinControl::SetFocus()
+String Toolkit::Text(const TControl& control) { return control.native_->text; }
+
+void Toolkit::SetFocus(TWinControl& control)
 {
-    TControl* top = this;
+    TControl* top = &control;
     while (top->Parent())
         top = top->Parent();
     if (auto* form = dynamic_cast<TForm*>(top))
-        static_cast<NativeForm*>(form->Native())->focus = this;
+        static_cast<NativeForm*>(form->Native())->focus = &control;
 }
-
-bool TWinControl::TabStop() const { return native_->tabStop; }

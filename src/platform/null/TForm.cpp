@@ -23,40 +23,34 @@ std::vector<const TForm*>& Forms()
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
+void Toolkit::CreateForm(TForm& form)
 {
-    native_ = new NativeForm;
-    Forms().push_back(this);
-    SetFontHeight(-11);
+    form.native_ = form.window_ = new NativeForm;
+    Forms().push_back(&form);
 }
 
-NativeForm& TForm::Window() const { return static_cast<NativeForm&>(*native_); }
-
-void TForm::SetCaption(std::u16string_view caption) { native_->text = String(caption); }
-
-String TForm::Caption() const { return native_->text; }
-
-void TForm::SetClientSize(int width, int height)
+void Toolkit::SetClientSize(TForm& form, int width, int height)
 {
-    Window().clientSize = {width, height};
-    native_->bounds.Right = native_->bounds.Left + width;
-    native_->bounds.Bottom = native_->bounds.Top + height;
+    form.Window().clientSize = {width, height};
+    form.native_->bounds.Right = form.native_->bounds.Left + width;
+    form.native_->bounds.Bottom = form.native_->bounds.Top + height;
 }
 
-void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
+void Toolkit::CenterOnDesktop(TForm& form, int outerWidth, int outerHeight)
 {
-    Window().position = {std::max((DesktopWidth - outerWidth) / 2, 0), std::max((DesktopHeight - outerHeight) / 2, 0)};
+    form.Window().position = {std::max((DesktopWidth - outerWidth) / 2, 0),
+                              std::max((DesktopHeight - outerHeight) / 2, 0)};
 }
 
-void TForm::SetIcon(const char* const* xpm) { Window().hasIcon = xpm != nullptr; }
+void Toolkit::SetIcon(TForm& form, const char* const* xpm) { form.Window().hasIcon = xpm != nullptr; }
 
 // Shown, the window gets the focus, as a window manager gives it.
-void TForm::Show()
+void Toolkit::ShowForm(TForm& form)
 {
-    native_->shown = true;
-    NullDesktop::Post([this] {
-        if (std::find(Forms().begin(), Forms().end(), this) != Forms().end())
-            NullDesktop::GiveFocus(*this);
+    form.native_->shown = true;
+    NullDesktop::Post([&form] {
+        if (std::find(Forms().begin(), Forms().end(), &form) != Forms().end())
+            NullDesktop::GiveFocus(form);
     });
 }
 

@@ -1,45 +1,38 @@
-#include "platform/Dialogs.h"
-
 #include <QPushButton>
 
 #include "common/Toolkit.h"
-#include "platform/TApplication.h"
 #include "qt/ModalBox.h"
 #include "qt/QtString.h"
 
-void Toolkit::ShowMessageBox(const String& title, std::u16string_view message)
-{
-    ModalBox box(QMessageBox::NoIcon, ToQString(title), ToQString(message), QMessageBox::Ok);
-    QAbstractButton* ok = box.button(QMessageBox::Ok);
-    box.setDefaultButton(static_cast<QPushButton*>(ok));
-    box.setEscapeButton(ok);
-    box.Run();
-}
-
-int MessageDlg(std::u16string_view message, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/)
+int Toolkit::RunBox(const BoxSpec& spec)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString caption = ToQString(Application->Title());
-    switch (type) {
-    case TMsgDlgType::mtConfirmation:
-        icon = QMessageBox::Question;
-        caption = QStringLiteral("Confirm");
-        break;
+    switch (spec.icon) {
+    case BoxSpec::Icon::None: break;
+    case BoxSpec::Icon::Question: icon = QMessageBox::Question; break;
+    case BoxSpec::Icon::Stop: icon = QMessageBox::Critical; break;
     }
-    ModalBox box(icon, caption, ToQString(message));
-    QPushButton* yes = buttons & mbYes ? box.AddButton(QMessageBox::Yes) : nullptr;
-    QPushButton* no = buttons & mbNo ? box.AddButton(QMessageBox::No) : nullptr;
-    if (QPushButton* first = yes ? yes : no)
-        box.setDefaultButton(first);
-    if (no)
-        box.setEscapeButton(no);
+    ModalBox box(icon, ToQString(spec.caption), ToQString(spec.text), spec.ownerless);
+    std::vector<std::pair<QPushButton*, int>> buttons;
+    for (const BoxSpec::Choice& choice : spec.choices) {
+        QMessageBox::StandardButton standard = QMessageBox::Ok;
+        switch (choice.button) {
+        case BoxSpec::Button::Ok: break;
+        case BoxSpec::Button::Yes: standard = QMessageBox::Yes; break;
+        case BoxSpec::Button::No: standard = QMessageBox::No; break;
+        }
+        QPushButton* button = box.AddButton(standard, ToQString(ButtonText(choice.button)));
+        buttons.emplace_back(button, choice.result);
+        if (choice.result == spec.defaultResult)
+            box.setDefaultButton(button);
+        if (choice.result == spec.escapeResult)
+            box.setEscapeButton(button);
+    }
     box.Run();
-
     if (box.ClosedItself())
-        return mrCancel;
-    if (yes && box.clickedButton() == yes)
-        return mrYes;
-    if (no && box.clickedButton() == no)
-        return mrNo;
-    return mrCancel;
+        return spec.closeResult;
+    for (const auto& [button, result] : buttons)
+        if (box.clickedButton() == button)
+            return result;
+    return spec.closeResult;
 }

@@ -86,39 +86,24 @@ constexpr int CloseButtonSize = 18;
 
 }  // namespace
 
-QString ButtonText(QMessageBox::StandardButton button)
-{
-    switch (button) {
-    case QMessageBox::Ok: return QStringLiteral("OK");
-    case QMessageBox::Yes: return QStringLiteral("&Yes");
-    case QMessageBox::No: return QStringLiteral("&No");
-    case QMessageBox::Cancel: return QStringLiteral("Cancel");
-    default: return QString();
-    }
-}
-
-ModalBox::ModalBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
-    : QMessageBox(OwnerWindow())
+ModalBox::ModalBox(Icon icon, const QString& title, const QString& text, bool ownerless)
+    : QMessageBox(ownerless ? nullptr : OwnerWindow())
 {
     if (auto* box = findChild<QDialogButtonBox*>())
         box->setStyle(ButtonBoxStyle());
     setIcon(icon);
     setWindowTitle(title);
     setText(text);
-    setStandardButtons(buttons);
-    for (QAbstractButton* b : this->buttons())
-        if (const QString platformText = ButtonText(standardButton(b)); !platformText.isEmpty())
-            b->setText(platformText);
     if (QtDrawsTitleBars(parentWidget())) {
         ownTitleBar_ = true;
         setContentsMargins(TitleBarFrame);
     }
 }
 
-QPushButton* ModalBox::AddButton(StandardButton button)
+QPushButton* ModalBox::AddButton(StandardButton button, const QString& text)
 {
     QPushButton* b = addButton(button);
-    b->setText(ButtonText(button));
+    b->setText(text);
     return b;
 }
 

@@ -5,21 +5,19 @@
 
 #include "common/FocusRecord.h"
 
-// The platform's English text of a standard button: "OK", "&Yes", "&No",
-// "Cancel", whatever the desktop's theme would say ("&OK" under GNOME).
-QString ButtonText(QMessageBox::StandardButton button);
-
 class ModalBox final : public QMessageBox {
 public:
     // The buttons get a style of our own before any is added, so that their
     // order and look do not follow the desktop's theme. The box is transient
     // for the active window of ours, or else for the main window, so that
-    // window managers and Wayland compositors keep it with that window.
-    ModalBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton);
+    // window managers and Wayland compositors keep it with that window; an
+    // ownerless box belongs to none, and is modal to all of them.
+    ModalBox(Icon icon, const QString& title, const QString& text, bool ownerless);
     bool ClosedItself() const { return closedItself_; }
 
-    // Adds a standard button with its platform text.
-    QPushButton* AddButton(StandardButton button);
+    // Adds a standard button with the program's text for it, whatever the
+    // desktop's theme would say ("&OK" under GNOME).
+    QPushButton* AddButton(StandardButton button, const QString& text);
 
     // The focused-window record names the box while it is open and is put
     // back afterwards, and the focus returns to the control that had it, so

@@ -33,6 +33,9 @@ public:
     std::unique_ptr<OutsideDestruction> outsideDestruction;
 };
 
+// An image's widget and its side (TImage.cpp).
+NativeControl* CreateImage();
+
 class NativeApplication {
 public:
     std::unique_ptr<QObject> session;  // the session manager's requests

@@ -106,21 +106,6 @@ void Toolkit::WriteErrorLine(std::u16string_view line)
 
 std::u16string_view Toolkit::LineBreak() { return u"\n"; }
 
-bool TApplication::QueryEndSession() { return !mainForm_ || mainForm_->CloseQuery(); }
-
-void Toolkit::ShowApplicationErrorBox(const String& text)
-{
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), ToQString(text), QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(ButtonText(QMessageBox::Ok));
-    box.exec();
-}
-
-void Toolkit::ShowErrorBox(const String& title, const String& text)
-{
-    ModalBox box(QMessageBox::Critical, ToQString(title), ToQString(text), QMessageBox::Ok);
-    box.Run();
-}
-
 namespace {
 
 // "title: text" on stderr, one line.

@@ -17,9 +17,7 @@ void Toolkit::DestroyNative(TControl& control)
 
 void Toolkit::SetParent(TControl& control)
 {
-    QWidget* widget = control.native_->widget;
-    widget->setParent(control.parent_ ? control.parent_->Native()->client : nullptr);
-    widget->setVisible(control.visible_ && control.parent_);
+    control.native_->widget->setParent(control.parent_ ? control.parent_->Native()->client : nullptr);
 }
 
 void Toolkit::SetBounds(TControl& control, int left, int top, int width, int height)
@@ -27,14 +25,15 @@ void Toolkit::SetBounds(TControl& control, int left, int top, int width, int hei
     control.native_->widget->setGeometry(left, top, width, height);
 }
 
-void Toolkit::SetVisible(TControl& control) { control.native_->widget->setVisible(control.visible_); }
+void Toolkit::SetShown(TControl& control, bool shown) { control.native_->widget->setVisible(shown); }
 
-int TControl::Left() const { return native_->widget->x(); }
-int TControl::Top() const { return native_->widget->y(); }
-int TControl::Width() const { return native_->widget->width(); }
-int TControl::Height() const { return native_->widget->height(); }
+TRect Toolkit::Bounds(const TControl& control)
+{
+    const QRect r = control.native_->widget->geometry();
+    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
 
-void TControl::Refresh() { native_->widget->repaint(); }
+void Toolkit::Repaint(TControl& control) { control.native_->widget->repaint(); }
 
 // Qt hands the font down to the children, and a label hears of its new font
 // in its change event.
@@ -54,24 +53,16 @@ void Toolkit::ApplyFont(TControl& control)
     control.native_->widget->setFont(font);
 }
 
-void TControl::SetFontColor(TColor color)
+// Also where a desktop theme has replaced the widget's palette. Qt itself
+// does nothing for a palette that is already the widget's.
+void Toolkit::SetTextColor(TControl& control)
 {
-    ownFontColor_ = true;
-    fontColor_ = color;
-    QPalette palette = native_->widget->palette();
-    const QColor c = QColor::fromRgb(ColorToArgb(color));
+    QWidget& widget = *control.native_->widget;
+    const QColor c = QColor::fromRgb(ColorToArgb(control.fontColor_));
+    QPalette palette = widget.palette();
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, c);
-    native_->widget->setPalette(palette);
+    widget.setPalette(palette);
 }
 
-void TControl::KeepFontColor()
-{
-    if (ownFontColor_ &&
-        native_->widget->palette().color(QPalette::WindowText) != QColor::fromRgb(ColorToArgb(fontColor_)))
-        SetFontColor(fontColor_);
-}
-
-void TWinControl::SetFocus() { native_->widget->setFocus(Qt::OtherFocusReason); }
-
-bool TWinControl::TabStop() const { return native_->widget->focusPolicy() & Qt::TabFocus; }
+void Toolkit::SetFocus(TWinControl& control) { control.native_->widget->setFocus(Qt::OtherFocusReason); }

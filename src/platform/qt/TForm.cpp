@@ -179,17 +179,16 @@ NativeForm::NativeForm(TForm& form) : NativeControl(new FormWindow(form))
 
 NativeForm::~NativeForm() = default;
 
-TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
+void Toolkit::CreateForm(TForm& form)
 {
     [[maybe_unused]] static const bool accessible = [] {
         QAccessible::installFactory(FormAccessibleFactory);
         return true;
     }();
-    native_ = new NativeForm(*this);
-    QWidget* window = native_->widget;
+    form.native_ = form.window_ = new NativeForm(form);
+    QWidget* window = form.native_->widget;
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->devicePixelRatio() == 1.0)
-        pixelsPerInch_ = qRound(screen->logicalDotsPerInchY());
-    SetFontHeight(-11);
+        form.pixelsPerInch_ = qRound(screen->logicalDotsPerInchY());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setFocusPolicy(Qt::NoFocus);
     // A taskbar that names windows by their icon text shows the application's
@@ -200,19 +199,13 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
 
 void Toolkit::ReleaseForm(TForm& form) { form.Window().outsideDestruction.reset(); }
 
-NativeForm& TForm::Window() const { return static_cast<NativeForm&>(*native_); }
+void Toolkit::SetClientSize(TForm& form, int width, int height) { form.native_->widget->resize(width, height); }
 
-void TForm::SetCaption(std::u16string_view caption) { native_->widget->setWindowTitle(ToQString(caption)); }
-
-String TForm::Caption() const { return FromQString(native_->widget->windowTitle()); }
-
-void TForm::SetClientSize(int width, int height) { native_->widget->resize(width, height); }
-
-void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
+void Toolkit::CenterOnDesktop(TForm& form, int outerWidth, int outerHeight)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, outerWidth, outerHeight);
-    QWidget& window = *native_->widget;
+    QWidget& window = *form.native_->widget;
     const QRect frame(desktop.x() + std::max((desktop.width() - outerWidth) / 2, 0),
                       desktop.y() + std::max((desktop.height() - outerHeight) / 2, 0), outerWidth, outerHeight);
     // The frame allowed for until the real one is known: a border of equal
@@ -222,13 +215,14 @@ void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
         frame, QMargins(border, outerHeight - window.height() - border, outerWidth - window.width() - border, border));
 }
 
-void TForm::SetIcon(const char* const* xpm) { native_->widget->setWindowIcon(QIcon(QPixmap(xpm))); }
+void Toolkit::SetIcon(TForm& form, const char* const* xpm) { form.native_->widget->setWindowIcon(QIcon(QPixmap(xpm))); }
 
-void TForm::Show()
+void Toolkit::ShowForm(TForm& form)
 {
-    native_->widget->show();
-    native_->widget->raise();
-    native_->widget->activateWindow();
+    QWidget& window = *form.native_->widget;
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void Toolkit::HideForm(TForm& form) { form.native_->widget->hide(); }

@@ -81,9 +81,10 @@ private:
 
 }  // namespace
 
-TImage::TImage(TComponent* owner) : TControl(owner, new NativeControl(new ImageWidget))
+NativeControl* CreateImage()
 {
-    native_->widget->setFocusPolicy(Qt::NoFocus);
+    auto* native = new NativeControl(new ImageWidget);
+    native->widget->setFocusPolicy(Qt::NoFocus);
 
     // To a screen reader the picture is an image, named and described by
     // SetAccessibleText. (Given to the widget as its accessible name, the
@@ -107,9 +108,8 @@ TImage::TImage(TComponent* owner) : TControl(owner, new NativeControl(new ImageW
         });
         return true;
     }();
+    return native;
 }
-
-TImage::~TImage() = default;
 
 void Toolkit::FlushChanges(TImage& image) { image.native_->View<ImageWidget>().Flush(); }
 
@@ -126,9 +126,9 @@ void Toolkit::ShowChange(TImage& image, const TRect& r)
     image.native_->View<ImageWidget>().Changed(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
 }
 
-void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
+void Toolkit::SetAccessibleText(TImage& image, std::u16string_view name, std::u16string_view description)
 {
-    native_->widget->setProperty("imageName", QString::fromUtf16(name.data(), qsizetype(name.size())));
-    native_->widget->setProperty("imageDescription",
-                                 QString::fromUtf16(description.data(), qsizetype(description.size())));
+    QWidget& widget = *image.native_->widget;
+    widget.setProperty("imageName", QString::fromUtf16(name.data(), qsizetype(name.size())));
+    widget.setProperty("imageDescription", QString::fromUtf16(description.data(), qsizetype(description.size())));
 }

@@ -63,22 +63,6 @@ protected:
 
 }  // namespace
 
-TLabel::TLabel(TComponent* owner) : TControl(owner, new NativeControl(new Label))
-{
-    native_->View<Label>().setTextFormat(Qt::PlainText);
-    native_->View<Label>().owner = this;
-}
-
-void TLabel::SetCaption(std::u16string_view caption)
-{
-    Label& label = native_->View<Label>();
-    const QString text = ToQString(caption);
-    if (captioned_ && text == label.text())
-        return;
-    label.setText(text);
-    TextChanged();
-}
-
 TPoint Toolkit::TextExtent(const TLabel& label)
 {
     const QSize size = label.native_->widget->sizeHint();
@@ -87,9 +71,9 @@ TPoint Toolkit::TextExtent(const TLabel& label)
 
 void Toolkit::ResizeLabel(TLabel& label, const TPoint& size) { label.native_->widget->resize(size.X, size.Y); }
 
-void TLabel::SetFocusControl(TWinControl* control)
+void Toolkit::SetPrompt(TLabel& label, TWinControl* control)
 {
-    native_->View<QLabel>().setBuddy(control ? control->Native()->widget : nullptr);
+    label.native_->View<QLabel>().setBuddy(control ? control->Native()->widget : nullptr);
 }
 
 namespace {
@@ -137,29 +121,59 @@ void CacheGroupBoxFrame()
 
 }  // namespace
 
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new NativeControl(new QGroupBox))
+NativeControl* Toolkit::CreateControl(TControl& control, ControlKind kind)
 {
-    native_->widget->setFocusPolicy(Qt::NoFocus);
-    CacheGroupBoxFrame();
+    switch (kind) {
+    case ControlKind::Label: {
+        auto* label = new Label;
+        label->setTextFormat(Qt::PlainText);
+        label->owner = static_cast<TLabel*>(&control);
+        return new NativeControl(label);
+    }
+    case ControlKind::GroupBox: {
+        auto* native = new NativeControl(new QGroupBox);
+        native->widget->setFocusPolicy(Qt::NoFocus);
+        CacheGroupBoxFrame();
+        return native;
+    }
+    case ControlKind::Edit: return new NativeControl(new LineEdit);
+    case ControlKind::Button: {
+        auto* button = new PushButton;
+        QObject::connect(button, &QPushButton::clicked,
+                         [&control] { Toolkit::Clicked(static_cast<TButton&>(control)); });
+        return new NativeControl(button);
+    }
+    case ControlKind::Image: return CreateImage();
+    }
+    return nullptr;
 }
 
-void TGroupBox::SetCaption(std::u16string_view caption) { native_->View<QGroupBox>().setTitle(ToQString(caption)); }
-
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new NativeControl(new LineEdit)) {}
-
-String TEdit::Text() const { return FromQString(native_->View<LineEdit>().text()); }
-
-void TEdit::SetText(std::u16string_view text)
+void Toolkit::SetText(TControl& control, std::u16string_view text)
 {
-    LineEdit& edit = native_->View<LineEdit>();
+    QWidget* widget = control.native_->widget;
     const QString value = ToQString(text);
-    if (value != edit.text())
-        edit.setText(value);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(value);
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        group->setTitle(value);
+    else if (auto* edit = dynamic_cast<LineEdit*>(widget))
+        edit->setText(value);
+    else if (auto* button = qobject_cast<QPushButton*>(widget))
+        button->setText(value);
+    else if (widget->isWindow())
+        widget->setWindowTitle(value);
 }
 
-TButton::TButton(TComponent* owner) : TWinControl(owner, new NativeControl(new PushButton))
+String Toolkit::Text(const TControl& control)
 {
-    QObject::connect(&native_->View<QPushButton>(), &QPushButton::clicked, [this] { Toolkit::Clicked(*this); });
+    const QWidget* widget = control.native_->widget;
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return FromQString(label->text());
+    if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        return FromQString(group->title());
+    if (auto* edit = dynamic_cast<const LineEdit*>(widget))
+        return FromQString(edit->text());
+    if (auto* button = qobject_cast<const QPushButton*>(widget))
+        return FromQString(button->text());
+    return FromQString(widget->windowTitle());
 }
-
-void TButton::SetCaption(std::u16string_view caption) { native_->View<QPushButton>().setText(ToQString(caption)); }

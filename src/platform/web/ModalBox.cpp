@@ -5,17 +5,43 @@
 #include "web/EventLoop.h"
 #include "web/Page.h"
 
-int RunBox(BoxIcon icon, std::u16string_view caption, std::u16string_view text, int buttons, int escape)
+namespace {
+
+// The page's box knows its buttons by a bit each, in this order: OK, Yes, No.
+int Bit(BoxSpec::Button button)
 {
+    switch (button) {
+    case BoxSpec::Button::Yes: return 2;
+    case BoxSpec::Button::No: return 4;
+    case BoxSpec::Button::Ok: break;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int RunPageBox(const BoxSpec& spec)
+{
+    int buttons = 0, preferred = 0, escape = -1;
+    for (const BoxSpec::Choice& choice : spec.choices) {
+        buttons |= Bit(choice.button);
+        if (choice.result == spec.defaultResult)
+            preferred = Bit(choice.button);
+        if (choice.result == spec.escapeResult)
+            escape = Bit(choice.button);
+    }
     const char marker = 0;  // the box, as the focused-window record knows it
     FocusRecord::Scope scope(Application ? &Application->FocusedWindow() : nullptr, &marker);
-    const int id =
-        lk_box_open(int(icon), caption.data(), int(caption.size()), text.data(), int(text.size()), buttons, escape);
+    const int id = lk_box_open(int(spec.icon), spec.caption.data(), int(spec.caption.size()), spec.text.data(),
+                               int(spec.text.size()), buttons, preferred, escape);
     int answer = 0;
     // A program that ends (its main window lost) ends every box with it.
     while ((answer = lk_box_result(id)) == 0 && !EventLoop::Quitting())
         EventLoop::RunOnce();
     scope.Restore();
     lk_box_close(id);
-    return answer == 0 ? BoxClosed : answer;
+    for (const BoxSpec::Choice& choice : spec.choices)
+        if (answer == Bit(choice.button))
+            return choice.result;
+    return spec.closeResult;
 }

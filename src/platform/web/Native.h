@@ -8,16 +8,15 @@ class TForm;
 
 class NativeControl {
 public:
-    NativeControl(int kind, bool tabStop);
+    explicit NativeControl(int kind);
     virtual ~NativeControl();
     NativeControl(const NativeControl&) = delete;
     NativeControl& operator=(const NativeControl&) = delete;
 
     const int id;
-    const bool tabStop;
     // Where the control is, in its parent's pixels, as last placed.
     int left = 0, top = 0, width = 0, height = 0;
-    String text;  // a label's caption
+    String text;  // a caption; an edit's is the page's
 };
 
 class NativeForm final : public NativeControl {
@@ -27,7 +26,6 @@ public:
     // What the window hears of the page.
     static void Activated(TForm& form);
 
-    String caption;
 };
 
 class NativeApplication {};

@@ -31,7 +31,7 @@ int lk_next_event(int* id);
 void lk_wait(double due, int ticks);
 double lk_now();
 int lk_box_open(int kind, const char16_t* caption, int captionLength, const char16_t* text, int textLength, int buttons,
-                int escape);
+                int preferred, int escape);
 int lk_box_result(int id);
 void lk_box_close(int id);
 void lk_ended(int exitCode);

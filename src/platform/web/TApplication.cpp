@@ -9,17 +9,9 @@
 #include "web/Native.h"
 #include "web/Page.h"
 
-void Toolkit::StartApplication(TApplication& app)
-{
-    lk_start();
-    app.native_ = new NativeApplication;
-}
+void Toolkit::StartApplication(TApplication& /*app*/) { lk_start(); }
 
-void Toolkit::EndApplication(TApplication& app)
-{
-    delete app.native_;
-    app.native_ = nullptr;
-}
+void Toolkit::EndApplication(TApplication& /*app*/) {}
 
 int Toolkit::RunLoop(TApplication& /*app*/) { return EventLoop::Run(); }
 
@@ -40,36 +32,12 @@ void Toolkit::WriteErrorLine(std::u16string_view line)
 
 std::u16string_view Toolkit::LineBreak() { return u"\n"; }
 
-void Toolkit::ShowErrorBox(const String& title, const String& text)
-{
-    RunBox(BoxIcon::Stop, title, text, BoxOk, BoxOk);
-}
-
-void Toolkit::ShowApplicationErrorBox(const String& text)
-{
-    RunBox(BoxIcon::Stop, u"Application Error", text, BoxOk, BoxOk);
-}
-
-// A browser has no log-off query: the question is the main window's alone.
-bool TApplication::QueryEndSession() { return !mainForm_ || mainForm_->CloseQuery(); }
-
 // The page is the program's one window, with nothing to set up for numbers:
 // the core's arithmetic is its own. The program file is lemniskata.js, which
 // gives the title; the page says when the program has ended.
 int RunApplication(int /*argc*/, char* /*argv*/[], const std::function<void()>& body)
 {
-    int exitCode = 0;
-    {
-        TApplication app(u"lemniskata.js");
-        try {
-            body();
-            exitCode = app.ExitCode();
-        } catch (const std::exception& error) {
-            // WebAssembly has no code addresses to give.
-            Toolkit::ShowApplicationErrorBox(ApplicationErrorText(error, u"lemniskata.wasm", nullptr));
-            exitCode = 1;
-        }
-    }
+    const int exitCode = RunEntryRoutine(u"lemniskata.js", u"lemniskata.wasm", body);
     lk_ended(exitCode);
     return exitCode;
 }

@@ -9,7 +9,7 @@
 #include "web/Native.h"
 #include "web/Page.h"
 
-NativeControl::NativeControl(int kind, bool tabStop) : id(lk_create(kind)), tabStop(tabStop) {}
+NativeControl::NativeControl(int kind) : id(lk_create(kind)) {}
 
 NativeControl::~NativeControl()
 {
@@ -25,9 +25,7 @@ void Toolkit::DestroyNative(TControl& control)
 
 void Toolkit::SetParent(TControl& control)
 {
-    const int id = control.native_->id;
-    lk_set_parent(id, control.parent_ ? control.parent_->Native()->id : 0);
-    lk_set_visible(id, control.visible_ && control.parent_);
+    lk_set_parent(control.native_->id, control.parent_ ? control.parent_->Native()->id : 0);
     // The element now takes what it does not set itself from its new parent.
     ApplyFont(control);
 }
@@ -42,15 +40,16 @@ void Toolkit::SetBounds(TControl& control, int left, int top, int width, int hei
     lk_set_bounds(native.id, left, top, width, height);
 }
 
-void Toolkit::SetVisible(TControl& control) { lk_set_visible(control.native_->id, control.visible_); }
+void Toolkit::SetShown(TControl& control, bool shown) { lk_set_visible(control.native_->id, shown); }
 
-int TControl::Left() const { return native_->left; }
-int TControl::Top() const { return native_->top; }
-int TControl::Width() const { return native_->width; }
-int TControl::Height() const { return native_->height; }
+TRect Toolkit::Bounds(const TControl& control)
+{
+    const NativeControl& native = *control.native_;
+    return {native.left, native.top, native.left + native.width, native.top + native.height};
+}
 
 // The page paints what changed by itself.
-void TControl::Refresh() {}
+void Toolkit::Repaint(TControl& /*control*/) {}
 
 namespace {
 
@@ -75,16 +74,9 @@ void Toolkit::ApplyFont(TControl& control)
     FontReached(control);
 }
 
-void TControl::SetFontColor(TColor color)
+void Toolkit::SetTextColor(TControl& control)
 {
-    ownFontColor_ = true;
-    fontColor_ = color;
-    lk_set_color(native_->id, int(ColorToArgb(color) & 0xFFFFFF));
+    lk_set_color(control.native_->id, int(ColorToArgb(control.fontColor_) & 0xFFFFFF));
 }
 
-// No theme replaces the page's colours.
-void TControl::KeepFontColor() {}
-
-void TWinControl::SetFocus() { lk_focus(native_->id); }
-
-bool TWinControl::TabStop() const { return native_->tabStop; }
+void Toolkit::SetFocus(TWinControl& control) { lk_focus(control.native_->id); }

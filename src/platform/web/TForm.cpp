@@ -8,43 +8,32 @@
 #include "web/Native.h"
 #include "web/Page.h"
 
-NativeForm::NativeForm() : NativeControl(page::Form, false) {}
+NativeForm::NativeForm() : NativeControl(page::Form) {}
 
 void NativeForm::Activated(TForm& form) { Toolkit::FocusArrived(form); }
 
-TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
+// Its caption is the page's title.
+void Toolkit::CreateForm(TForm& form)
 {
-    native_ = new NativeForm;
-    lk_set_parent(native_->id, 0);
-    EventLoop::Listen(native_->id, [this] { NativeForm::Activated(*this); });
-    SetFontHeight(-11);
+    form.native_ = form.window_ = new NativeForm;
+    lk_set_parent(form.native_->id, 0);
+    EventLoop::Listen(form.native_->id, [&form] { NativeForm::Activated(form); });
 }
-
-NativeForm& TForm::Window() const { return static_cast<NativeForm&>(*native_); }
-
-// The caption is the page's title.
-void TForm::SetCaption(std::u16string_view caption)
-{
-    Window().caption = caption;
-    page::SetText(native_->id, caption);
-}
-
-String TForm::Caption() const { return Window().caption; }
 
 // The page is the client area: the browser's window decides its size and
 // place, and the page scrolls where it is smaller than the controls' extent.
-void TForm::SetClientSize(int width, int height)
+void Toolkit::SetClientSize(TForm& form, int width, int height)
 {
-    native_->width = width;
-    native_->height = height;
+    form.native_->width = width;
+    form.native_->height = height;
 }
 
-void TForm::CenterOnDesktop(int /*outerWidth*/, int /*outerHeight*/) {}
+void Toolkit::CenterOnDesktop(TForm& /*form*/, int /*outerWidth*/, int /*outerHeight*/) {}
 
 // The page names its icon itself.
-void TForm::SetIcon(const char* const* /*xpm*/) {}
+void Toolkit::SetIcon(TForm& /*form*/, const char* const* /*xpm*/) {}
 
-void TForm::Show() { lk_show_form(native_->id); }
+void Toolkit::ShowForm(TForm& form) { lk_show_form(form.native_->id); }
 
 void Toolkit::HideForm(TForm& form) { lk_set_visible(form.native_->id, 0); }
 

@@ -8,10 +8,6 @@
 // putImageData: no scaling, no smoothing. The page puts the changed part on
 // the canvas at most once a display frame, the first change after a quiet
 // frame at once.
-TImage::TImage(TComponent* owner) : TControl(owner, new NativeControl(page::Image, false)) {}
-
-TImage::~TImage() = default;
-
 void Toolkit::FlushChanges(TImage& image) { lk_image_refresh(image.native_->id); }
 
 void Toolkit::ShowBitmap(TImage& image)
@@ -25,7 +21,7 @@ void Toolkit::ShowChange(TImage& image, const TRect& r)
     lk_image_changed(image.native_->id, r.Left, r.Top, r.Right, r.Bottom);
 }
 
-void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
+void Toolkit::SetAccessibleText(TImage& image, std::u16string_view name, std::u16string_view description)
 {
-    lk_set_accessible(native_->id, name.data(), int(name.size()), description.data(), int(description.size()));
+    lk_set_accessible(image.native_->id, name.data(), int(name.size()), description.data(), int(description.size()));
 }

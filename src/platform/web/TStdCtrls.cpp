@@ -5,15 +5,36 @@
 #include "web/Native.h"
 #include "web/Page.h"
 
-TLabel::TLabel(TComponent* owner) : TControl(owner, new NativeControl(page::Label, false)) {}
-
-void TLabel::SetCaption(std::u16string_view caption)
+NativeControl* Toolkit::CreateControl(TControl& control, ControlKind kind)
 {
-    if (captioned_ && caption == native_->text)
-        return;
-    native_->text = caption;
-    page::SetText(native_->id, caption);
-    TextChanged();
+    switch (kind) {
+    case ControlKind::Label: return new NativeControl(page::Label);
+    case ControlKind::GroupBox: return new NativeControl(page::GroupBox);
+    case ControlKind::Edit: return new NativeControl(page::Edit);
+    case ControlKind::Button: {
+        auto* native = new NativeControl(page::Button);
+        EventLoop::Listen(native->id, [&control] { Toolkit::Clicked(static_cast<TButton&>(control)); });
+        return native;
+    }
+    case ControlKind::Image: return new NativeControl(page::Image);
+    }
+    return nullptr;
+}
+
+// An edit's text is the page's: the user changes it there.
+void Toolkit::SetText(TControl& control, std::u16string_view text)
+{
+    control.native_->text = text;
+    page::SetText(control.native_->id, text);
+}
+
+String Toolkit::Text(const TControl& control)
+{
+    if (!dynamic_cast<const TEdit*>(&control))
+        return control.native_->text;
+    String text(std::size_t(lk_text_length(control.native_->id)), u'\0');
+    lk_get_text(control.native_->id, text.data());
+    return text;
 }
 
 TPoint Toolkit::TextExtent(const TLabel& label)
@@ -30,33 +51,7 @@ void Toolkit::ResizeLabel(TLabel& label, const TPoint& size)
     lk_set_bounds(native.id, native.left, native.top, size.X, size.Y);
 }
 
-void TLabel::SetFocusControl(TWinControl* control)
+void Toolkit::SetPrompt(TLabel& label, TWinControl* control)
 {
-    lk_set_label_for(native_->id, control ? control->Native()->id : 0);
+    lk_set_label_for(label.native_->id, control ? control->Native()->id : 0);
 }
-
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new NativeControl(page::GroupBox, false)) {}
-
-void TGroupBox::SetCaption(std::u16string_view caption) { page::SetText(native_->id, caption); }
-
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new NativeControl(page::Edit, true)) {}
-
-String TEdit::Text() const
-{
-    String text(std::size_t(lk_text_length(native_->id)), u'\0');
-    lk_get_text(native_->id, text.data());
-    return text;
-}
-
-void TEdit::SetText(std::u16string_view text)
-{
-    if (text != Text())
-        page::SetText(native_->id, text);
-}
-
-TButton::TButton(TComponent* owner) : TWinControl(owner, new NativeControl(page::Button, true))
-{
-    EventLoop::Listen(native_->id, [this] { Toolkit::Clicked(*this); });
-}
-
-void TButton::SetCaption(std::u16string_view caption) { page::SetText(native_->id, caption); }

@@ -490,7 +490,7 @@ mergeInto(LibraryManager.library, {
   // (2) and No (4). The first button is the default; Escape and the close
   // box answer with `escape`, Y and N with Yes and No.
   lk_box_open__deps: ['$LK'],
-  lk_box_open: function (kind, caption, captionLength, text, textLength, buttons, escape) {
+  lk_box_open: function (kind, caption, captionLength, text, textLength, buttons, preferred, escape) {
     var id = 1;
     while (LK.boxes[id]) ++id;
     // The focus goes back to the control that had it: the button whose
@@ -554,7 +554,7 @@ mergeInto(LibraryManager.library, {
       }
       button.addEventListener('click', function () { answer(b[0]); });
       row.appendChild(button);
-      first = first || button;
+      first = b[0] === preferred ? button : first || button;
     });
     dialog.appendChild(row);
     dialog.addEventListener('cancel', function (event) {

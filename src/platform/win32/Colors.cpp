@@ -1,16 +1,15 @@
-#include "platform/Colors.h"
-
 #include <windows.h>
 
-std::uint32_t ColorToArgb(TColor color)
+#include "common/Toolkit.h"
+
+std::uint32_t Toolkit::SystemColor(TColor color)
 {
-    if (color & 0x80000000u) {
-        switch (color) {
-        case clWindowText: color = GetSysColor(COLOR_WINDOWTEXT); break;
-        case clBtnFace: color = GetSysColor(COLOR_BTNFACE); break;
-        default: color = GetSysColor(COLOR_WINDOW); break;
-        }
+    int index = COLOR_WINDOW;
+    switch (color) {
+    case clWindowText: index = COLOR_WINDOWTEXT; break;
+    case clBtnFace: index = COLOR_BTNFACE; break;
+    default: break;
     }
-    const std::uint32_t r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
+    const COLORREF c = GetSysColor(index);
+    return 0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
 }

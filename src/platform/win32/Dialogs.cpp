@@ -1,24 +1,19 @@
-#include "platform/Dialogs.h"
-
 #include "common/Toolkit.h"
-#include "platform/TApplication.h"
 #include "win32/ModalBox.h"
 
-void Toolkit::ShowMessageBox(const String& title, std::u16string_view message)
+int Toolkit::RunBox(const BoxSpec& spec)
 {
-    ModalBox box(ModalBox::Icon::None, title, String(message), {{u"OK", 1}}, 1, 1);
-    box.Run();
-}
-
-int MessageDlg(std::u16string_view message, TMsgDlgType /*type*/, TMsgDlgButtons buttons, int /*helpContext*/)
-{
-    // A confirmation, the one type there is: "Confirm" and the question mark.
-    std::vector<ModalBox::Button> choices;
-    if (buttons & mbYes)
-        choices.push_back({u"&Yes", mrYes});
-    if (buttons & mbNo)
-        choices.push_back({u"&No", mrNo});
-    const int escape = (buttons & mbNo) ? mrNo : mrCancel;
-    ModalBox box(ModalBox::Icon::Question, u"Confirm", String(message), std::move(choices), escape, mrCancel);
-    return box.Run();
+    ModalBox::Icon icon = ModalBox::Icon::None;
+    switch (spec.icon) {
+    case BoxSpec::Icon::None: break;
+    case BoxSpec::Icon::Question: icon = ModalBox::Icon::Question; break;
+    case BoxSpec::Icon::Stop: icon = ModalBox::Icon::Error; break;
+    }
+    std::vector<ModalBox::Button> buttons;
+    for (const BoxSpec::Choice& choice : spec.choices)
+        buttons.push_back({String(ButtonText(choice.button)), choice.result});
+    ModalBox box(icon, spec.caption, spec.text, std::move(buttons), spec.defaultResult, spec.escapeResult,
+                 spec.closeResult);
+    // Owned by no window, a box is modal to all of them.
+    return spec.ownerless ? box.Run(nullptr) : box.Run();
 }

@@ -48,8 +48,8 @@ void RegisterBoxClass()
 
 }  // namespace
 
-ModalBox::ModalBox(Icon icon, String caption, String text, std::vector<Button> buttons, int escapeResult,
-                   int closeResult)
+ModalBox::ModalBox(Icon icon, String caption, String text, std::vector<Button> buttons, int defaultResult,
+                   int escapeResult, int closeResult)
     : icon_(icon),
       caption_(std::move(caption)),
       text_(std::move(text)),
@@ -57,6 +57,9 @@ ModalBox::ModalBox(Icon icon, String caption, String text, std::vector<Button> b
       escapeResult_(escapeResult),
       closeResult_(closeResult)
 {
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i].result == defaultResult)
+            default_ = i;
 }
 
 HWND ModalBox::DefaultOwner()
@@ -175,7 +178,7 @@ int ModalBox::Run(HWND owner)
     SetForegroundWindow(window_);
     SetActiveWindow(window_);
     if (!buttonWindows_.empty())
-        SetFocus(buttonWindows_.front());
+        SetFocus(buttonWindows_[default_]);
 
     const int result = Wait();
 
@@ -248,10 +251,10 @@ void ModalBox::Create(HWND owner)
     if (!label_)
         fail();
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        HWND button =
-            CreateWindowExW(0, L"BUTTON", Wide(buttons_[i].text),
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, 0, 0,
-                            0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
+        HWND button = CreateWindowExW(
+            0, L"BUTTON", Wide(buttons_[i].text),
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, 0, 0, 0,
+            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
         if (!button)
             fail();
         buttonWindows_.push_back(button);
@@ -380,7 +383,7 @@ bool ModalBox::PreTranslateKey(const MSG& msg)
     switch (key) {
     case VK_RETURN: {
         const int focused = FocusedButton();
-        Finish(buttons_[std::size_t(focused < 0 ? 0 : focused)].result);
+        Finish(buttons_[focused < 0 ? default_ : std::size_t(focused)].result);
         return true;
     }
     case VK_ESCAPE: Finish(escapeResult_); return true;

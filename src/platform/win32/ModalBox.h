@@ -21,10 +21,11 @@ public:
         int result;
     };
 
-    // The first button is the default one and has the focus when the box
-    // opens. Escape gives `escapeResult`; closing the box itself (its close
-    // box, Alt+F4, its system menu) gives `closeResult`.
-    ModalBox(Icon icon, String caption, String text, std::vector<Button> buttons, int escapeResult, int closeResult);
+    // The button of `defaultResult` is the default one and has the focus
+    // when the box opens. Escape gives `escapeResult`; closing the box itself
+    // (its close box, Alt+F4, its system menu) gives `closeResult`.
+    ModalBox(Icon icon, String caption, String text, std::vector<Button> buttons, int defaultResult, int escapeResult,
+             int closeResult);
     ModalBox(const ModalBox&) = delete;
     ModalBox& operator=(const ModalBox&) = delete;
 
@@ -70,6 +71,7 @@ private:
     std::vector<Button> buttons_;
     int escapeResult_;
     int closeResult_;
+    std::size_t default_ = 0;
 
     HWND window_ = nullptr;
     HWND picture_ = nullptr;

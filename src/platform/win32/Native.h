@@ -55,6 +55,9 @@ void AdjustFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 // `window`, or EOutOfResources where it could not be made.
 HWND CheckedWindow(HWND window);
 
+// An image's side, over its window (TImage.cpp).
+NativeControl* NewImage(HWND window);
+
 class NativeForm final : public NativeControl {
 public:
     explicit NativeForm(TForm& form);

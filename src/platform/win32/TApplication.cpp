@@ -20,17 +20,11 @@
 
 void Toolkit::StartApplication(TApplication& app)
 {
-    app.native_ = new NativeApplication;
     RegisterWindowClasses();
     CreateApplicationWindow(app.title_);
 }
 
-void Toolkit::EndApplication(TApplication& app)
-{
-    DestroyApplicationWindow();
-    delete app.native_;
-    app.native_ = nullptr;
-}
+void Toolkit::EndApplication(TApplication& /*app*/) { DestroyApplicationWindow(); }
 
 int Toolkit::RunLoop(TApplication& /*app*/)
 {
@@ -52,42 +46,6 @@ void Toolkit::WriteErrorLine(std::u16string_view line)
 }
 
 std::u16string_view Toolkit::LineBreak() { return u"\r\n"; }
-
-bool TApplication::QueryEndSession()
-{
-    // The closing question already open answers the query: a second one
-    // would only stack on it.
-    if (ModalBox* question = ModalBox::OpenQuestion())
-        return question->Wait() == mrYes;
-    if (!mainForm_)
-        return true;
-    HWND& session = ModalBox::SessionQueryWindow();
-    session = mainForm_->Native()->hwnd;
-    const bool consent = mainForm_->CloseQuery();
-    session = nullptr;
-    return consent;
-}
-
-void Toolkit::ShowErrorBox(const String& title, const String& text)
-{
-    ModalBox box(ModalBox::Icon::Error, title, text, {{u"OK", 1}}, 1, 1);
-    try {
-        box.Run();
-    } catch (const std::exception&) {
-        WriteErrorLine(title + u": " + text);  // where not even a box can be made
-    }
-}
-
-// Owned by no window, so modal to all of them.
-void Toolkit::ShowApplicationErrorBox(const String& text)
-{
-    ModalBox box(ModalBox::Icon::Error, u"Application Error", text, {{u"OK", 1}}, 1, 1);
-    try {
-        box.Run(nullptr);
-    } catch (const std::exception&) {
-        WriteErrorLine(u"Application Error: " + text);  // where not even a box can be made
-    }
-}
 
 namespace {
 

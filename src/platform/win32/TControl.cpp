@@ -20,9 +20,7 @@ void Toolkit::DestroyNative(TControl& control)
 
 void Toolkit::SetParent(TControl& control)
 {
-    HWND window = control.native_->hwnd;
-    ::SetParent(window, control.parent_ ? control.parent_->Native()->client : ParkingWindow());
-    ShowWindow(window, control.visible_ && control.parent_ ? SW_SHOWNA : SW_HIDE);
+    ::SetParent(control.native_->hwnd, control.parent_ ? control.parent_->Native()->client : ParkingWindow());
     // A control without a font of its own takes its new parent's.
     ApplyFont(control);
 }
@@ -32,9 +30,9 @@ void Toolkit::SetBounds(TControl& control, int left, int top, int width, int hei
     SetWindowPos(control.native_->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Toolkit::SetVisible(TControl& control)
+void Toolkit::SetShown(TControl& control, bool shown)
 {
-    ShowWindow(control.native_->hwnd, control.visible_ ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(control.native_->hwnd, shown ? SW_SHOWNA : SW_HIDE);
 }
 
 namespace {
@@ -52,20 +50,16 @@ RECT PlacedRect(HWND window)
 
 }  // namespace
 
-int TControl::Left() const { return PlacedRect(native_->hwnd).left; }
-int TControl::Top() const { return PlacedRect(native_->hwnd).top; }
-int TControl::Width() const
+TRect Toolkit::Bounds(const TControl& control)
 {
-    const RECT r = PlacedRect(native_->hwnd);
-    return r.right - r.left;
-}
-int TControl::Height() const
-{
-    const RECT r = PlacedRect(native_->hwnd);
-    return r.bottom - r.top;
+    const RECT r = PlacedRect(control.native_->hwnd);
+    return {int(r.left), int(r.top), int(r.right), int(r.bottom)};
 }
 
-void TControl::Refresh() { RedrawWindow(native_->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
+void Toolkit::Repaint(TControl& control)
+{
+    RedrawWindow(control.native_->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
 
 void Toolkit::ApplyFont(TControl& control)
 {
@@ -88,18 +82,25 @@ void Toolkit::ApplyFont(TControl& control)
     HandFontDown(control);
 }
 
-void TControl::SetFontColor(TColor color)
+void Toolkit::SetTextColor(TControl& control)
 {
-    ownFontColor_ = true;
-    fontColor_ = color;
-    native_->ownTextColor = true;
-    native_->textColor = color;
-    InvalidateRect(native_->hwnd, nullptr, TRUE);
+    NativeControl& native = *control.native_;
+    if (native.ownTextColor && native.textColor == control.fontColor_)
+        return;
+    native.ownTextColor = true;
+    native.textColor = control.fontColor_;
+    InvalidateRect(native.hwnd, nullptr, TRUE);
 }
 
-// Windows keeps the colour: nothing here replaces it.
-void TControl::KeepFontColor() {}
+void Toolkit::SetText(TControl& control, std::u16string_view text)
+{
+    HWND window = control.native_->hwnd;
+    SetWindowTextW(window, WideString(text).c_str());
+    // A group box draws its title itself.
+    if (dynamic_cast<TGroupBox*>(&control))
+        InvalidateRect(window, nullptr, TRUE);
+}
 
-void TWinControl::SetFocus() { ::SetFocus(native_->hwnd); }
+String Toolkit::Text(const TControl& control) { return WindowText(control.native_->hwnd); }
 
-bool TWinControl::TabStop() const { return GetWindowLongW(native_->hwnd, GWL_STYLE) & WS_TABSTOP; }
+void Toolkit::SetFocus(TWinControl& control) { ::SetFocus(control.native_->hwnd); }

@@ -6,9 +6,11 @@
 
 #include "common/FocusRecord.h"
 #include "common/Toolkit.h"
+#include "platform/Dialogs.h"
 #include "platform/TApplication.h"
 #include "platform/TStdCtrls.h"
 #include "rtl/SysUtils.h"
+#include "win32/ModalBox.h"
 #include "win32/Native.h"
 
 namespace {
@@ -211,6 +213,25 @@ void NativeForm::Scroll(int bar, int request)
     UpdateScrolling();
 }
 
+namespace {
+
+bool SessionMayEnd(TApplication& app)
+{
+    // The closing question already open answers the query: a second one
+    // would only stack on it.
+    if (ModalBox* question = ModalBox::OpenQuestion())
+        return question->Wait() == mrYes;
+    if (!app.MainForm())
+        return true;
+    HWND& session = ModalBox::SessionQueryWindow();
+    session = app.MainForm()->Native()->hwnd;
+    const bool consent = app.QueryEndSession();
+    session = nullptr;
+    return consent;
+}
+
+}  // namespace
+
 LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* form = dynamic_cast<TForm*>(ControlOf(window));
@@ -266,7 +287,7 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
         return 0;
     case WM_QUERYENDSESSION:
         // Log-off or shut-down asks the closing question; only Yes consents.
-        return Application ? Application->QueryEndSession() : TRUE;
+        return Application ? SessionMayEnd(*Application) : TRUE;
     case WM_ENDSESSION:
         if (wParam && Application)
             Application->Terminate();
@@ -284,36 +305,31 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND window, UINT message, WPARAM wParam
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr)
+void Toolkit::CreateForm(TForm& form)
 {
-    native_ = new NativeForm(*this);
-    pixelsPerInch_ = WindowDpi(native_->hwnd);
-    SetFontHeight(-11);
+    form.native_ = form.window_ = new NativeForm(form);
+    form.pixelsPerInch_ = WindowDpi(form.native_->hwnd);
 }
 
 // Our own destruction of the window is then not taken for another program's.
 void Toolkit::ReleaseForm(TForm& form) { Detach(form.native_->hwnd); }
 
-NativeForm& TForm::Window() const { return static_cast<NativeForm&>(*native_); }
-
-void TForm::SetCaption(std::u16string_view caption) { SetWindowTextW(native_->hwnd, WideString(caption).c_str()); }
-
-String TForm::Caption() const { return WindowText(native_->hwnd); }
-
-void TForm::SetClientSize(int width, int height)
+void Toolkit::SetClientSize(TForm& form, int width, int height)
 {
     // Windows lays the window out for its monitor: the frame holds the
     // client scaled as the controls are.
-    RECT frame{0, 0, Scaled(width), Scaled(height)};
-    AdjustFrame(frame, FormStyle, FormExStyle, WindowDpi(native_->hwnd));
-    SetWindowPos(native_->hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    HWND window = form.native_->hwnd;
+    RECT frame{0, 0, form.Scaled(width), form.Scaled(height)};
+    AdjustFrame(frame, FormStyle, FormExStyle, WindowDpi(window));
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
+void Toolkit::CenterOnDesktop(TForm& form, int outerWidth, int outerHeight)
 {
-    outerWidth = Scaled(outerWidth);
-    outerHeight = Scaled(outerHeight);
+    HWND window = form.native_->hwnd;
+    outerWidth = form.Scaled(outerWidth);
+    outerHeight = form.Scaled(outerHeight);
     // The centre of the whole desktop, over all monitors.
     const int desktopLeft = GetSystemMetrics(SM_XVIRTUALSCREEN), desktopTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int desktopWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN), desktopHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
@@ -329,7 +345,7 @@ void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
     if (GetMonitorInfoW(MonitorFromPoint(centre, MONITOR_DEFAULTTONEAREST), &monitor))
         work = monitor.rcWork;
     RECT frame;
-    GetWindowRect(native_->hwnd, &frame);
+    GetWindowRect(window, &frame);
     const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
     // Cut in one direction only, the client gets that scroll bar: the frame
@@ -337,7 +353,7 @@ void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
     // it, so that the client needs no second one. (1366 x 768 at 125 %: the
     // frame is cut to the height of the screen, and is as much wider as the
     // vertical bar is.)
-    const SIZE bar = ScrollBarSize(WindowDpi(native_->hwnd));
+    const SIZE bar = ScrollBarSize(WindowDpi(window));
     if (height > workHeight && width <= workWidth)
         width += bar.cx;
     else if (width > workWidth && height <= workHeight)
@@ -346,11 +362,11 @@ void TForm::CenterOnDesktop(int outerWidth, int outerHeight)
     height = std::min(height, workHeight);
     left = std::clamp(left, int(work.left), int(work.right) - width);
     top = std::clamp(top, int(work.top), int(work.bottom) - height);
-    SetWindowPos(native_->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The picture is the program's icon resource, made from the same image.
-void TForm::SetIcon(const char* const* /*xpm*/)
+void Toolkit::SetIcon(TForm& form, const char* const* /*xpm*/)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     auto load = [instance](int metric) {
@@ -359,13 +375,14 @@ void TForm::SetIcon(const char* const* /*xpm*/)
                                              GetSystemMetrics(metric + 1), LR_DEFAULTCOLOR | LR_SHARED));
     };
     if (HICON big = load(SM_CXICON))
-        SendMessageW(native_->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+        SendMessageW(form.native_->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     if (HICON small = load(SM_CXSMICON))
-        SendMessageW(native_->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+        SendMessageW(form.native_->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
 
-void TForm::Show()
+void Toolkit::ShowForm(TForm& form)
 {
+    HWND window = form.native_->hwnd;
     // The first showing takes the state the launching program asked for:
     // minimised, the program waits on the taskbar, the window to be shown
     // when it is restored.
@@ -380,13 +397,13 @@ void TForm::Show()
     }
     first = false;
     const bool minimized = show == SW_MINIMIZE || show == SW_SHOWMINIMIZED || show == SW_SHOWMINNOACTIVE;
-    if (Application && Application->MainForm() == this) {
-        ShowApplicationWindow(minimized ? native_->hwnd : nullptr);
+    if (Application && Application->MainForm() == &form) {
+        ShowApplicationWindow(minimized ? window : nullptr);
         if (minimized)
             return;
     }
-    ShowWindow(native_->hwnd, show == SW_MAXIMIZE || show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOW);
-    SetForegroundWindow(native_->hwnd);
+    ShowWindow(window, show == SW_MAXIMIZE || show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOW);
+    SetForegroundWindow(window);
 }
 
 void Toolkit::HideForm(TForm& form) { ShowWindow(form.native_->hwnd, SW_HIDE); }

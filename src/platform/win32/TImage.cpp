@@ -126,15 +126,7 @@ LRESULT CALLBACK ImageWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-TImage::TImage(TComponent* owner)
-    : TControl(owner,
-               new NativeImage(CreateWindowExW(0, WindowClass::Image, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                                               ParkingWindow(), nullptr, GetModuleHandleW(nullptr), nullptr)))
-{
-    Attach(native_->hwnd, this);
-}
-
-TImage::~TImage() = default;
+NativeControl* NewImage(HWND window) { return new NativeImage(window); }
 
 void Toolkit::FlushChanges(TImage& image) { static_cast<NativeImage*>(image.native_)->Flush(); }
 
@@ -145,11 +137,12 @@ void Toolkit::ShowChange(TImage& image, const TRect& r)
     static_cast<NativeImage*>(image.native_)->Changed(RECT{r.Left, r.Top, r.Right, r.Bottom});
 }
 
-void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
+void Toolkit::SetAccessibleText(TImage& image, std::u16string_view name, std::u16string_view description)
 {
-    native_->accessibleName = String(name);
-    native_->accessibleDescription = String(description);
+    NativeControl& native = *image.native_;
+    native.accessibleName = String(name);
+    native.accessibleDescription = String(description);
     // To a screen reader the picture is named by its window's text.
-    SetWindowTextW(native_->hwnd, WideString(name).c_str());
-    AnnotateAccessible(native_->hwnd, native_->accessibleName, native_->accessibleDescription, true);
+    SetWindowTextW(native.hwnd, WideString(name).c_str());
+    AnnotateAccessible(native.hwnd, native.accessibleName, native.accessibleDescription, true);
 }

@@ -35,17 +35,26 @@ SIZE TextSize(HWND window, HFONT font)
 
 }  // namespace
 
-TLabel::TLabel(TComponent* owner) : TControl(owner, new NativeControl(MakeWindow(L"STATIC", SS_LEFT | SS_NOPREFIX)))
+NativeControl* Toolkit::CreateControl(TControl& control, ControlKind kind)
 {
-    Attach(native_->hwnd, this);
-}
-
-void TLabel::SetCaption(std::u16string_view caption)
-{
-    if (captioned_ && WindowText(native_->hwnd) == caption)
-        return;
-    SetWindowTextW(native_->hwnd, WideString(caption).c_str());
-    TextChanged();
+    HWND window = nullptr;
+    switch (kind) {
+    case ControlKind::Label: window = MakeWindow(L"STATIC", SS_LEFT | SS_NOPREFIX); break;
+    case ControlKind::GroupBox: window = MakeWindow(WindowClass::Client, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT); break;
+    case ControlKind::Edit:
+        window = MakeWindow(L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+        // No limit of its own: as long as the system allows.
+        SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
+        break;
+    case ControlKind::Button: window = MakeWindow(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY); break;
+    case ControlKind::Image:
+        window = CreateWindowExW(0, WindowClass::Image, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, ParkingWindow(),
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        break;
+    }
+    NativeControl* native = kind == ControlKind::Image ? NewImage(window) : new NativeControl(window);
+    Attach(window, &control);
+    return native;
 }
 
 TPoint Toolkit::TextExtent(const TLabel& label)
@@ -59,7 +68,7 @@ void Toolkit::ResizeLabel(TLabel& label, const TPoint& size)
     SetWindowPos(label.native_->hwnd, nullptr, 0, 0, size.X, size.Y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TLabel::SetFocusControl(TWinControl* control)
+void Toolkit::SetPrompt(TLabel& label, TWinControl* control)
 {
     if (!control)
         return;
@@ -67,44 +76,7 @@ void TLabel::SetFocusControl(TWinControl* control)
     // system takes annotations, and by the standard rule everywhere, which
     // takes the label just before the field in the z-order.
     HWND field = control->Native()->hwnd;
-    SetWindowPos(field, native_->hwnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    control->Native()->accessibleName = WindowText(native_->hwnd);
+    SetWindowPos(field, label.native_->hwnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    control->Native()->accessibleName = WindowText(label.native_->hwnd);
     AnnotateAccessible(field, control->Native()->accessibleName);
 }
-
-TGroupBox::TGroupBox(TComponent* owner)
-    : TWinControl(owner, new NativeControl(MakeWindow(WindowClass::Client, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)))
-{
-    Attach(native_->hwnd, this);
-}
-
-void TGroupBox::SetCaption(std::u16string_view caption)
-{
-    SetWindowTextW(native_->hwnd, WideString(caption).c_str());
-    InvalidateRect(native_->hwnd, nullptr, TRUE);
-}
-
-TEdit::TEdit(TComponent* owner)
-    : TWinControl(owner,
-                  new NativeControl(MakeWindow(L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)))
-{
-    Attach(native_->hwnd, this);
-    // No limit of its own: as long as the system allows.
-    SendMessageW(native_->hwnd, EM_SETLIMITTEXT, 0, 0);
-}
-
-String TEdit::Text() const { return WindowText(native_->hwnd); }
-
-void TEdit::SetText(std::u16string_view text)
-{
-    if (WindowText(native_->hwnd) != text)
-        SetWindowTextW(native_->hwnd, WideString(text).c_str());
-}
-
-TButton::TButton(TComponent* owner)
-    : TWinControl(owner, new NativeControl(MakeWindow(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY)))
-{
-    Attach(native_->hwnd, this);
-}
-
-void TButton::SetCaption(std::u16string_view caption) { SetWindowTextW(native_->hwnd, WideString(caption).c_str()); }
