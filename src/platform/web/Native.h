@@ -25,7 +25,6 @@ public:
 
     // What the window hears of the page.
     static void Activated(TForm& form);
-
 };
 
 class NativeApplication {};
