@@ -108,8 +108,8 @@ TEST(HandleException, ShowsTheBoxAndTheLoopGoesOn)
 
 TEST(ShowMessage, CaptionedWithTheTitleOneOkButton)
 {
-    for (const BoxKey key : {BoxKey::Enter, BoxKey::Escape}) {
-        SCOPED_TRACE(key == BoxKey::Enter ? "Enter" : "Escape");
+    for (const BoxKey key : {BoxKey::Enter, BoxKey::Escape, BoxKey::Close}) {
+        SCOPED_TRACE(int(key));
         SeenBox seen;
         {
             const ExpectedBox answer(key, &seen);
@@ -145,7 +145,9 @@ TEST(MessageDlg, ConfirmationCaptionButtonsAndKeys)
         BoxKey key;
         int result;
     };
-    for (const Row& row : {Row{"Enter", BoxKey::Enter, mrYes}, Row{"Escape", BoxKey::Escape, mrNo}}) {
+    // Closing the box itself is neither answer.
+    for (const Row& row : {Row{"Enter", BoxKey::Enter, mrYes}, Row{"Escape", BoxKey::Escape, mrNo},
+                           Row{"Close", BoxKey::Close, mrCancel}}) {
         SCOPED_TRACE(row.name);
         SeenBox seen;
         int result = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // What the layer's contract suite needs of the toolkit under it beyond the
-// layer's own headers. Each toolkit's driver (qt/, win32/, null/) plays the
+// layer's own headers. Each toolkit's driver (qt/, win32/, web/, null/) plays the
 // user and the window system on that toolkit's real windows, boxes and
 // clock.
 #include <functional>
@@ -28,7 +28,8 @@ struct SeenBox {
     int count = 0;
 };
 
-enum class BoxKey { Enter, Escape };
+// Enter, Escape, or the box's own close button (as a window manager's).
+enum class BoxKey { Enter, Escape, Close };
 
 // Answers the next box of the program with `key`, as the user would, after
 // recording it in `seen` and running `whileOpen` inside the box's loop.

@@ -46,7 +46,12 @@ ExpectedBox::ExpectedBox(BoxKey key, SeenBox* seen, std::function<void()> whileO
         }
         if (whileOpen)
             whileOpen();
-        return key == BoxKey::Enter ? box.defaultResult : box.escapeResult;
+        switch (key) {
+        case BoxKey::Enter: return box.defaultResult;
+        case BoxKey::Escape: return box.escapeResult;
+        case BoxKey::Close: break;
+        }
+        return box.closeResult;
     });
 }
 

@@ -38,7 +38,10 @@ ExpectedBox::ExpectedBox(BoxKey key, SeenBox* seen, std::function<void()> whileO
           }
           if (whileOpen)
               whileOpen();
-          PressKey(box, key == BoxKey::Enter ? Qt::Key_Return : Qt::Key_Escape);
+          if (key == BoxKey::Close)
+              box.close();
+          else
+              PressKey(box, key == BoxKey::Enter ? Qt::Key_Return : Qt::Key_Escape);
       })})
 {
 }

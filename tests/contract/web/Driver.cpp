@@ -101,17 +101,20 @@ struct ExpectedBox::State final : EventLoop::Timer {
         }
         if (whileOpen)
             whileOpen();
-        // Enter presses the focused button; Escape goes to the box.
+        // Enter presses the focused button; Escape goes to the box; the
+        // close button is the one in its title.
         EM_ASM(
             {
                 var dialogs = document.querySelectorAll("dialog[open]");
                 var dialog = dialogs[dialogs.length - 1];
-                if ($0)
+                if ($0 == 1)
                     dialog.dispatchEvent(new KeyboardEvent("keydown", {key : "Escape", bubbles : true}));
+                else if ($0 == 2)
+                    dialog.querySelector(".lk-box-close").click();
                 else if (dialog.contains(document.activeElement))
                     document.activeElement.click();
             },
-            key == BoxKey::Escape);
+            int(key));
     }
 };
 

@@ -92,6 +92,10 @@ struct ExpectedBox::State {
         }
         if (state->whileOpen)
             state->whileOpen();
+        if (state->key == BoxKey::Close) {
+            PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return;
+        }
         const UINT key = state->key == BoxKey::Enter ? VK_RETURN : VK_ESCAPE;
         PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
     }
