@@ -150,16 +150,19 @@ String ApplicationErrorText(const std::exception& error, std::u16string_view mod
     String message = FromUtf8(error.what());
     if (message.empty() || message.back() != u'.')
         message += u'.';
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%016llX",
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
+    // Sixteen hexadecimal digits, as printf's "%016llX" would give them;
+    // the page has no printf to spare.
+    String digits(16, u'0');
+    for (auto bits = static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)), i = 16ull; i-- > 0;
+         bits >>= 4)
+        digits[i] = u"0123456789ABCDEF"[bits & 0xF];
     const std::u16string_view lineBreak = Toolkit::LineBreak();
     String text = u"Exception ";
     text.append(className.begin(), className.end());
     text += u" in module ";
     text += module;
     text += u" at ";
-    text.append(digits, digits + std::char_traits<char>::length(digits));
+    text += digits;
     text += u".";
     text += lineBreak;
     text += message;

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int mrOk = 1;
+constexpr BoxSpec::Choice Ok[] = {{BoxSpec::Button::Ok, mrOk}};
 
 }  // namespace
 
@@ -25,9 +26,9 @@ std::u16string_view ButtonText(BoxSpec::Button button)
 void ShowMessage(std::u16string_view message)
 {
     BoxSpec box;
-    box.caption = Application ? Application->Title() : String();
-    box.text = String(message);
-    box.choices = {{BoxSpec::Button::Ok, mrOk}};
+    box.caption = Application ? std::u16string_view(Application->Title()) : u"";
+    box.text = message;
+    box.choices = Ok;
     box.defaultResult = box.escapeResult = box.closeResult = mrOk;
     Toolkit::RunBox(box);
 }
@@ -41,12 +42,15 @@ int MessageDlg(std::u16string_view message, TMsgDlgType type, TMsgDlgButtons but
         box.icon = BoxSpec::Icon::Question;
         break;
     }
-    box.text = String(message);
+    box.text = message;
+    BoxSpec::Choice choices[2];
+    std::size_t count = 0;
     if (buttons & mbYes)
-        box.choices.push_back({BoxSpec::Button::Yes, mrYes});
+        choices[count++] = {BoxSpec::Button::Yes, mrYes};
     if (buttons & mbNo)
-        box.choices.push_back({BoxSpec::Button::No, mrNo});
-    box.defaultResult = box.choices.empty() ? mrCancel : box.choices.front().result;
+        choices[count++] = {BoxSpec::Button::No, mrNo};
+    box.choices = std::span(choices, count);
+    box.defaultResult = count == 0 ? mrCancel : choices[0].result;
     box.escapeResult = (buttons & mbNo) ? mrNo : mrCancel;
     box.closeResult = mrCancel;
     return Toolkit::RunBox(box);
@@ -58,7 +62,7 @@ void ShowErrorBox(const String& caption, const String& text, bool ownerless)
     box.caption = caption;
     box.text = text;
     box.icon = BoxSpec::Icon::Stop;
-    box.choices = {{BoxSpec::Button::Ok, mrOk}};
+    box.choices = Ok;
     box.defaultResult = box.escapeResult = box.closeResult = mrOk;
     box.ownerless = ownerless;
     try {

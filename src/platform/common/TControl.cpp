@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "common/Toolkit.h"
@@ -24,7 +25,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 TControl::~TControl()
 {
     SetParent(nullptr);
-    Toolkit::DestroyNative(*this);
+    Toolkit::DestroyNative(std::exchange(native_, nullptr));
 }
 
 void TControl::SetParent(TWinControl* parent)

@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -41,10 +42,10 @@ struct BoxSpec {
         int result;
     };
 
-    String caption;
-    String text;
+    std::u16string_view caption;
+    std::u16string_view text;
     Icon icon = Icon::None;
-    std::vector<Choice> choices;  // left to right
+    std::span<const Choice> choices;  // left to right
     int defaultResult = 0;  // Enter, and the focus when the box opens: one of the choices'
     int escapeResult = 0;  // Escape: one of the choices', or closeResult
     int closeResult = 0;  // the box's own close button, Alt+F4, its window menu
@@ -109,9 +110,9 @@ struct Toolkit {
     // colours. An edit has no length limit.
     static NativeControl* CreateControl(TControl& control, ControlKind kind);
     // The control is going (TControl's destructor, after it has left its
-    // parent): its window goes, and its native side is deleted. `native_`
-    // may be null where the control's constructor failed.
-    static void DestroyNative(TControl& control);
+    // parent): its window goes, and its native side is deleted. `native` is
+    // null where the control's constructor failed.
+    static void DestroyNative(NativeControl* native);
 
     // `control.Parent()` has changed (it may be none). The control's window
     // goes into the parent's client, or without a parent somewhere of the

@@ -195,8 +195,9 @@ std::u16string_view Toolkit::LineBreak() { return u"\n"; }
 
 int Toolkit::RunBox(const BoxSpec& spec)
 {
-    NullDesktop::Box box{spec.caption,      spec.text,       NullDesktop::Box::Icon(spec.icon), {}, spec.defaultResult,
-                         spec.escapeResult, spec.closeResult};
+    NullDesktop::Box box{
+        String(spec.caption), String(spec.text), NullDesktop::Box::Icon(spec.icon), {}, spec.defaultResult,
+        spec.escapeResult,    spec.closeResult};
     for (const BoxSpec::Choice& choice : spec.choices)
         box.buttons.push_back(String(ButtonText(choice.button)));
     return NullDesktop::Show(box);

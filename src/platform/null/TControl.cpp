@@ -7,11 +7,7 @@
 
 NativeControl* Toolkit::CreateControl(TControl& /*control*/, ControlKind /*kind*/) { return new NativeControl; }
 
-void Toolkit::DestroyNative(TControl& control)
-{
-    delete control.native_;
-    control.native_ = nullptr;
-}
+void Toolkit::DestroyNative(NativeControl* native) { delete native; }
 
 void Toolkit::SetParent(TControl& control) { ApplyFont(control); }
 

@@ -7,12 +7,11 @@
 #include "qt/Native.h"
 #include "qt/Typeface.h"
 
-void Toolkit::DestroyNative(TControl& control)
+void Toolkit::DestroyNative(NativeControl* native)
 {
-    if (control.native_)
-        delete control.native_->widget;
-    delete control.native_;
-    control.native_ = nullptr;
+    if (native)
+        delete native->widget;
+    delete native;
 }
 
 void Toolkit::SetParent(TControl& control)

@@ -1,6 +1,7 @@
 #include "platform/TApplication.h"
 
-#include <cstdio>
+#include <emscripten/console.h>
+
 #include <string>
 
 #include "common/Toolkit.h"
@@ -26,8 +27,7 @@ void Toolkit::WriteErrorLine(std::u16string_view line)
     std::string text;
     for (const char16_t c : line)
         text += c < 0x80 ? char(c) : '?';
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
+    emscripten_console_error(text.c_str());
 }
 
 std::u16string_view Toolkit::LineBreak() { return u"\n"; }

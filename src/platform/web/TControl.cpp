@@ -17,11 +17,7 @@ NativeControl::~NativeControl()
     lk_destroy(id);
 }
 
-void Toolkit::DestroyNative(TControl& control)
-{
-    delete control.native_;
-    control.native_ = nullptr;
-}
+void Toolkit::DestroyNative(NativeControl* native) { delete native; }
 
 void Toolkit::SetParent(TControl& control)
 {

@@ -12,8 +12,8 @@ int Toolkit::RunBox(const BoxSpec& spec)
     std::vector<ModalBox::Button> buttons;
     for (const BoxSpec::Choice& choice : spec.choices)
         buttons.push_back({String(ButtonText(choice.button)), choice.result});
-    ModalBox box(icon, spec.caption, spec.text, std::move(buttons), spec.defaultResult, spec.escapeResult,
-                 spec.closeResult);
+    ModalBox box(icon, String(spec.caption), String(spec.text), std::move(buttons), spec.defaultResult,
+                 spec.escapeResult, spec.closeResult);
     // Owned by no window, a box is modal to all of them.
     return spec.ownerless ? box.Run(nullptr) : box.Run();
 }

@@ -8,14 +8,13 @@
 #include "platform/TStdCtrls.h"
 #include "win32/Native.h"
 
-void Toolkit::DestroyNative(TControl& control)
+void Toolkit::DestroyNative(NativeControl* native)
 {
-    if (control.native_ && control.native_->hwnd) {
-        Detach(control.native_->hwnd);
-        DestroyWindow(control.native_->hwnd);
+    if (native && native->hwnd) {
+        Detach(native->hwnd);
+        DestroyWindow(native->hwnd);
     }
-    delete control.native_;
-    control.native_ = nullptr;
+    delete native;
 }
 
 void Toolkit::SetParent(TControl& control)
