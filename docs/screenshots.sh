@@ -37,7 +37,8 @@ Xvfb -displayfd "$fd" -noreset -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb
 pids+=($!)
 exec {fd}>&-
 until_true 30 "the X server" grep -q '^[0-9]\+$' "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
