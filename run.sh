@@ -7,8 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = web ]; then
   scripts/ensure-packages.sh cmake ninja-build emscripten nodejs fonts-liberation python3
-  cmake -S . -B build-wasm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DBUILD_TESTING=OFF \
-    -DLEMNISKATA_WEB_OUTPUT="$PWD/build-web"
+  # A tree ./test.sh made is used as it is, its tests kept.
+  [ -f build-wasm/CMakeCache.txt ] ||
+    cmake -S . -B build-wasm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DBUILD_TESTING=OFF \
+      -DLEMNISKATA_WEB_OUTPUT="$PWD/build-web"
   cmake --build build-wasm --target lemniskata
   port=${PORT:-8000}
   echo "lemniskata: http://127.0.0.1:$port/ (Ctrl+C ends the server)"
