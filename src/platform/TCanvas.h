@@ -30,7 +30,7 @@ struct TBrush {
 };
 
 // A bitmap of the layer's own: 32-bit pixels 0xFFRRGGBB, row after row from
-// the top, with no padding. Either toolkit shows it as it is.
+// the top, with no padding. Every toolkit shows it as it is.
 class TBitmap {
 public:
     TBitmap(int width, int height, std::uint32_t argb);
