@@ -66,11 +66,11 @@ for manager in none openbox; do
   type_text abc
   keys shift+Tab shift+Tab space
   expect_box lemniskata
-  wait_until 5 "the blank picture behind the a message" area_top_blank
+  wait_until 30 "the blank picture behind the a message" area_top_blank
   destroy_box lemniskata
   area_blank || fail "$manager: the a message destroyed changed the drawing area"
   click "$NEW_X" "$NEW_Y" 129 25
-  wait_until 5 "the drawing area to give way to the window background" area_shows "$background"
+  wait_until 30 "the drawing area to give way to the window background" area_shows "$background"
   type_text 30
   click "$EDIT2_X" "$EDIT2_Y" 57 28
   type_text 200

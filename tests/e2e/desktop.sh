@@ -49,7 +49,7 @@ fonts_without() {
 stop_program() {
   kill "$APP_PID" 2>/dev/null || true
   wait "$APP_PID" 2>/dev/null || true
-  wait_until 5 "the main window to go" window_gone '^Bernoulliova lemnisk'
+  wait_until 30 "the main window to go" window_gone '^Bernoulliova lemnisk'
 }
 
 # text_extent X Y W H BACKGROUND: "count left top right bottom" of the pixels

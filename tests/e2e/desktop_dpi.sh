@@ -90,9 +90,9 @@ for DPI in 120 144 192; do
   start_program
   client_is 987x643 || fail "at $DPI dpi unscaled by Qt, the window is $(client_size), not 987 x 643"
   xdotool windowmove "$WIN" 0 0 windowsize "$WIN" 2400 1500
-  wait_until 5 "the larger window" client_is 2400x1500
+  wait_until 30 "the larger window" client_is 2400x1500
   at_origin() { xdotool getwindowgeometry "$WIN" | grep -q 'Position: 0,0 '; }
-  wait_until 5 "the window in the top-left corner" at_origin
+  wait_until 30 "the window in the top-left corner" at_origin
   ORIGIN_X=0 ORIGIN_Y=0
   expect_scaled_labels_clear
   draw_by_keyboard

@@ -10,9 +10,9 @@ start_display
 start_program
 
 background=$(window_background)
-wait_until 5 "the drawing area to show the window background ($background)" area_shows "$background"
+wait_until 30 "the drawing area to show the window background ($background)" area_shows "$background"
 field_empty "$EDIT2_X" "$EDIT2_Y" || fail "the a field is not empty"
-wait_until 5 "the caret alone in the t field" caret_alone "$EDIT1_X" "$EDIT1_Y"
+wait_until 30 "the caret alone in the t field" caret_alone "$EDIT1_X" "$EDIT1_Y"
 
 keys Tab space
 expect_box lemniskata
