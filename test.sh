@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the core suites, the
-# layer's contract suite on the null toolkit and the tracer soak under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the
+# tracer's suite and the layer's contract suite on the null toolkit and the
+# tracer soak under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # conversion fuzzers, the unit suites and the real program under Xvfb, and
 # the Windows program cross-built and tested under Wine, and the page built
 # with Emscripten and tested in Chromium, Firefox and WebKit.
@@ -91,7 +91,7 @@ step "Sanitizer build"
 cmake -S . -B build-san -G Ninja -DLEMNISKATA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-san
 
-# The core and contract suites are quick; the soak keeps one core busy for a
+# The core, tracer and contract suites are quick; the soak keeps one core busy for a
 # minute or more, and the Linux build takes the other.
 step "Linux build (the core and contract suites and the tracer soak under ASan and UBSan beside it)"
 (cd build-san && setsid ctest --output-on-failure -j2 >ctest.log 2>&1) &

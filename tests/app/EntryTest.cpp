@@ -1,7 +1,14 @@
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "app/FormFixture.h"
 #include "plot/Lemniscate.h"
@@ -9,11 +16,38 @@
 
 namespace {
 
-// PiValue * t / 180 in extended precision, rounded once to a double, worked
+// PiValue * 30 / 180 in extended precision, rounded once to a double, worked
 // out bit for bit apart from the program (exact rational arithmetic).
 constexpr double Rad30 = 0x1.0c1523836d8e0p-1;  // 0.5235987756666667
-constexpr double Rad100 = 0x1.becde5db0becap+0;  // 1.7453292522222221
-constexpr double Rad3 = 0x1.acee9f38af499p-5;  // in doubles it would end ...49a
+
+// The entry's table of cases (tests/app/entry_cases.json), which the page's
+// suite plays too; the build copies it beside the suite, where it runs.
+QJsonObject EntryCases()
+{
+    QFile file(QStringLiteral("entry_cases.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// A double as the table writes it: decimal, hexadecimal ("0x1.8p-1") or
+// "inf", with a sign or none; whatever the locale.
+double ParseDouble(const QString& text)
+{
+    const std::string all = text.toStdString();
+    std::string_view s = all;
+    const bool negative = s.starts_with('-');
+    if (negative)
+        s.remove_prefix(1);
+    std::chars_format format = std::chars_format::general;
+    if (s.starts_with("0x")) {
+        s.remove_prefix(2);
+        format = std::chars_format::hex;
+    }
+    double value = NAN;
+    std::from_chars(s.data(), s.data() + s.size(), value, format);
+    return negative ? -value : value;
+}
 
 void ExpectAxes(bool drawn)
 {
@@ -31,74 +65,45 @@ void ExpectAxes(bool drawn)
 // a = 7.
 TEST_F(MainWindow, OkStoresValuesReportsRejectsAndDrawsAxes)
 {
-    const char* const TMessage = "t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";
-    const char* const AMessage = "a musí být celé číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";
-    const char* const Overflow = "Floating point overflow.";
-    struct Row {
-        const char* t;
-        const char* a;
-        double tUpper;
-        std::int32_t aAfter;
-        bool shown;  // drawing area visible with its axes
-        const char* message;
-    };
-    const double inf = INFINITY;
-    const Row rows[] = {
-        // accepted
-        {"30", "200", Rad30, 200, true, nullptr},
-        {" 30", "200", Rad30, 200, true, nullptr},
-        {"1e2", "200", Rad100, 200, true, nullptr},
-        {"3", "200", Rad3, 200, true, nullptr},
-        {"-30", "200", -Rad30, 200, true, nullptr},  // axes, but the tracer stays idle
-        {".", "200", 0.0, 200, true, nullptr},
-        {"1e6000", "200", inf, 200, true, nullptr},
-        {"0e6000", "200", 0.0, 200, true, nullptr},  // zero stays zero, however large the power
-        {"30", "$C8", Rad30, 200, true, nullptr},
-        {"30", "x1F", Rad30, 31, true, nullptr},
-        {"30", "0x10", Rad30, 16, true, nullptr},
-        {"30", "-2147483648", Rad30, INT32_MIN, true, nullptr},
-        // t rejected: its partial value stays in tUpper, unscaled; a unread
-        {"", "200", 0.0, 7, false, TMessage},
-        {"abc", "200", 0.0, 7, false, TMessage},
-        {"30 ", "200", 30.0, 7, false, TMessage},
-        {"12,5", "200", 12.0, 7, false, TMessage},
-        {"-12.5x", "200", 125.0, 7, false, TMessage},
-        // a rejected: its partial value stays in a
-        {"30", "200.0", Rad30, 200, false, AMessage},
-        {"30", "2147483648", Rad30, INT32_MIN, false, AMessage},
-        {"30", "", Rad30, 0, false, AMessage},
-        // too large for a double: nothing stored, a not even read
-        {"1e400", "5", 0.25, 7, false, Overflow},
-        {"-1e400", "", 0.25, 7, false, Overflow},
-    };
+    const QJsonObject table = EntryCases();
+    const QJsonArray cases = table[QStringLiteral("cases")].toArray();
+    ASSERT_GT(cases.size(), 20) << "the table of cases, entry_cases.json, beside the suite";
+    const QJsonObject boxes = table[QStringLiteral("boxes")].toObject();
     StopTimer();
     Show();
-    for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "t=\"" << row.t << "\" a=\"" << row.a << "\"");
+    for (const QJsonValue& value : cases) {
+        const QJsonObject row = value.toObject();
+        const QString t = row[QStringLiteral("t")].toString(), a = row[QStringLiteral("a")].toString();
+        const QString gives = row[QStringLiteral("gives")].toString();
+        const bool shown = gives == QStringLiteral("drawing");  // the area visible with its axes
+        const double tUpper = ParseDouble(row[QStringLiteral("tUpper")].toString());
+        const auto aAfter = std::int32_t(row[QStringLiteral("a after")].toInteger());
+        SCOPED_TRACE(testing::Message() << "t=\"" << t.toStdString() << "\" a=\"" << a.toStdString() << "\"");
+        ASSERT_FALSE(std::isnan(tUpper));
         Click(Form1->Button3);
         ASSERT_FALSE(Form1->Image1->Visible());
         Plot.tUpper = 0.25;
         Plot.a = 7;
-        Form1->Edit1->SetText(QString::fromUtf8(row.t).toStdU16String());
-        Form1->Edit2->SetText(QString::fromUtf8(row.a).toStdU16String());
+        Form1->Edit1->SetText(t.toStdU16String());
+        Form1->Edit2->SetText(a.toStdU16String());
 
         SeenBox seen;
         std::optional<ExpectedBox> answer;
-        if (row.message)
+        if (!shown)
             answer.emplace(KeyAnswer(Qt::Key_Return, &seen));
         Click(Form1->Button1);
         EXPECT_EQ(Plot.t, -90.0);  // "OK" never moves t
 
-        EXPECT_EQ(Plot.tUpper, row.tUpper);
+        EXPECT_EQ(Plot.tUpper, tUpper);
         EXPECT_FALSE(std::isnan(Plot.tUpper));
-        EXPECT_EQ(Plot.a, row.aAfter);
-        EXPECT_EQ(Form1->Image1->Visible(), row.shown);
-        ExpectAxes(row.shown);
-        if (row.message) {
+        EXPECT_EQ(Plot.a, aAfter);
+        EXPECT_EQ(Form1->Image1->Visible(), shown);
+        ExpectAxes(shown);
+        if (!shown) {
             ASSERT_EQ(seen.count, 1);
             EXPECT_EQ(seen.caption, "lemniskata");
-            EXPECT_EQ(seen.text, QString::fromUtf8(row.message));
-            EXPECT_EQ(seen.icon, row.message == Overflow ? QMessageBox::Critical : QMessageBox::NoIcon);
+            EXPECT_EQ(seen.text, boxes[gives].toString());
+            EXPECT_EQ(seen.icon, gives == QStringLiteral("overflow") ? QMessageBox::Critical : QMessageBox::NoIcon);
         }
     }
 }

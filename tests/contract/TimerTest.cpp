@@ -1,12 +1,13 @@
 // The timer's rules on every toolkit: when it is armed, what a refusal
 // raises, one tick at a time, and the pacing of ticks that draw nothing.
 // A source of the test's own ticks by hand; the toolkit's own source is
-// seen ticking inside a box.
+// seen ticking on the loop's thread only while armed, and inside a box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "Driver.h"
@@ -65,6 +66,17 @@ struct HandSources {
         open.front()->pacer.Tick();
     }
 };
+
+// Runs the loop until a timer of its own has ticked `n` times: by then the
+// loop has had as many chances to deliver any other timer's tick.
+void SpinTicks(int n)
+{
+    TTimer reference(nullptr);
+    reference.SetInterval(1);
+    int ticks = 0;
+    reference.SetOnTimer([&](TObject*) { ++ticks; });
+    EXPECT_TRUE(WaitUntil([&] { return ticks >= n; }));
+}
 
 }  // namespace
 
@@ -274,6 +286,57 @@ TEST(TimerSource, LateTicksAreOwedOnlyUpToTheBacklog)
         ASSERT_LE(ticks, int(now)) << "frame " << frame;
     }
     EXPECT_EQ(ticks, 10000);
+}
+
+// The toolkit's own source, which the factory put back gives again: it
+// ticks on the thread that runs the loop, only while its timer is armed, and
+// not after the tick that disables it.
+TEST(Timer, TheSystemSourceTicksOnlyWhileArmed)
+{
+    int asked = 0;
+    TimerSourceFactory before = SetTimerSourceFactory([&](unsigned, std::function<void()>, Pacing*) {
+        ++asked;
+        return std::unique_ptr<TimerSource>();
+    });
+    {
+        TTimer refused(nullptr);
+        refused.SetInterval(1);
+        EXPECT_THROW(refused.SetOnTimer([](TObject*) {}), EOutOfResources);
+    }
+    SetTimerSourceFactory(std::move(before));
+
+    const std::thread::id loopThread = std::this_thread::get_id();
+    TTimer timer(nullptr);
+    timer.SetInterval(1);
+    timer.SetEnabled(false);
+    int ticks = 0;
+    bool onLoopThread = true;
+    timer.SetOnTimer([&](TObject* sender) {
+        EXPECT_EQ(sender, &timer);
+        onLoopThread = onLoopThread && std::this_thread::get_id() == loopThread;
+        ++ticks;
+    });
+    SpinTicks(20);
+    EXPECT_EQ(ticks, 0) << "disabled";
+
+    timer.SetEnabled(true);
+    ASSERT_TRUE(WaitUntil([&] { return ticks >= 10; }));
+    EXPECT_TRUE(onLoopThread);
+
+    timer.SetInterval(0);
+    const int stopped = ticks;
+    SpinTicks(20);
+    EXPECT_EQ(ticks, stopped) << "an interval of 0";
+
+    timer.SetOnTimer([&](TObject*) {
+        ++ticks;
+        timer.SetEnabled(false);
+    });
+    timer.SetInterval(1);
+    ASSERT_TRUE(WaitUntil([&] { return ticks > stopped; }));
+    SpinTicks(20);
+    EXPECT_EQ(ticks, stopped + 1) << "the tick that disabled its timer was its last";
+    EXPECT_EQ(asked, 1) << "the factory put back is not asked again";
 }
 
 // The toolkit's own source: its ticks go on while a box is open.

@@ -1,8 +1,10 @@
+// The tracer on the layer's own bitmap, read back pixel by pixel. It needs
+// no toolkit of its own: it runs on the null toolkit.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -12,9 +14,12 @@
 #include "plot/Constants.h"
 #include "plot/Lemniscate.h"
 #include "plot/Tracer.h"
-#include "qt/QtAccess.h"
 
 namespace {
+
+constexpr std::uint32_t White = 0xFFFFFFFFu, Black = 0xFF000000u;
+
+std::uint32_t At(const TBitmap& bitmap, int x, int y) { return bitmap.Row(y)[x]; }
 
 struct Segment {
     TPoint from, to;
@@ -89,12 +94,12 @@ TEST_F(Tracer, WorkedTraceFromMinus70)
             // the 2-pixel pen square of the first point covers x-1..x, y-1..y
             EXPECT_EQ(single.Canvas()->Pixel(row.moveTo.X, row.moveTo.Y), clBlack);
             EXPECT_EQ(single.Canvas()->Pixel(row.moveTo.X - 1, row.moveTo.Y - 1), clBlack);
-            const QImage bitmap = QtImage(*single.Bitmap());
+            const TBitmap& bitmap = *single.Bitmap();
             const int left = std::min(row.moveTo.X, row.lineTo.X) - 1, right = std::max(row.moveTo.X, row.lineTo.X);
             const int top = std::min(row.moveTo.Y, row.lineTo.Y) - 1, bottom = std::max(row.moveTo.Y, row.lineTo.Y);
-            for (int y = 0; y < bitmap.height(); ++y) {
-                for (int x = 0; x < bitmap.width(); ++x) {
-                    if (bitmap.pixel(x, y) != qRgb(255, 255, 255)) {
+            for (int y = 0; y < bitmap.Height(); ++y) {
+                for (int x = 0; x < bitmap.Width(); ++x) {
+                    if (At(bitmap, x, y) != White) {
                         ASSERT_TRUE(x >= left && x <= right && y >= top && y <= bottom) << x << "," << y;
                     }
                 }
@@ -150,14 +155,14 @@ TEST_F(Tracer, PixelsAfterAWholeCurve)
         }
     }
 
-    const QImage bitmap = QtImage(*image.Bitmap());
+    const TBitmap& bitmap = *image.Bitmap();
     std::set<std::pair<int, int>> black;
-    for (int y = 0; y < bitmap.height(); ++y) {
-        for (int x = 0; x < bitmap.width(); ++x) {
-            const QRgb p = bitmap.pixel(x, y);
-            if (p == qRgb(255, 255, 255))
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const std::uint32_t p = At(bitmap, x, y);
+            if (p == White)
                 continue;
-            ASSERT_EQ(p, qRgb(0, 0, 0)) << x << "," << y;
+            ASSERT_EQ(p, Black) << x << "," << y;
             black.insert({x, y});
         }
     }
@@ -246,6 +251,8 @@ TEST_F(Tracer, FirstUseCreatesTheWhiteBitmap)
     Open(200, -1.2);
     TraceTick(state, image);
     ASSERT_TRUE(image.HasPicture());
-    EXPECT_EQ(QtImage(*image.Bitmap()).size(), QSize(545, 577));
+    EXPECT_EQ(image.Bitmap()->Width(), 545);
+    EXPECT_EQ(image.Bitmap()->Height(), 577);
+    EXPECT_EQ(At(*image.Bitmap(), 0, 0), White);
     EXPECT_EQ(image.Canvas()->Pixel(0, 0), clWhite);
 }

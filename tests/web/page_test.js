@@ -400,21 +400,12 @@ const cases = {
   // axes.
   async entry_table(t) {
     const page = await t.open();
-    const rows = [
-      // accepted
-      ['30', '200', true, null], [' 30', '200', true, null], ['1e2', '200', true, null],
-      ['-30', '200', true, null], ['.', '200', true, null], ['1e6000', '200', true, null],
-      ['0e6000', '200', true, null], ['30', '$C8', true, null], ['30', 'x1F', true, null],
-      ['30', '0x10', true, null], ['30', '-2147483648', true, null],
-      // t rejected
-      ['', '200', false, TMessage], ['abc', '200', false, TMessage], ['30 ', '200', false, TMessage],
-      ['12,5', '200', false, TMessage], ['-12.5x', '200', false, TMessage],
-      // a rejected
-      ['30', '200.0', false, AMessage], ['30', '2147483648', false, AMessage], ['30', '', false, AMessage],
-      // too large for a double
-      ['1e400', '5', false, Overflow], ['-1e400', '', false, Overflow],
-    ];
-    for (const [tValue, a, shown, message] of rows) {
+    // The main window's table of cases, which the Qt suite plays too; what
+    // it stores, the page does not show.
+    const entry = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'app', 'entry_cases.json'), 'utf8'));
+    for (const { t: tValue, a, gives } of entry.cases) {
+      const shown = gives === 'drawing';
+      const message = shown ? null : entry.boxes[gives];
       const row = `t "${tValue}", a "${a}"`;
       try {
         // The area may be hidden already; the empty fields and the caret in
@@ -429,7 +420,7 @@ const cases = {
         if (message) {
           await until('the box', () => exists(page, 'dialog', 'lemniskata'));
           equal(await page.evaluate(() => document.querySelectorAll('dialog .lk-icon-stop').length),
-                message === Overflow ? 1 : 0, 'stop icon');
+                gives === 'overflow' ? 1 : 0, 'stop icon');
           await answerBox(page, 'lemniskata', message, 'Enter');
         } else {
           await until('the area shown', () => visible(page));

@@ -1,6 +1,7 @@
-// The Win32 side of the desktop layer on real windows under Wine: the timer,
-// the boxes and their keys, the form's activation, tab chain, keys and
-// scrolling, the edit's length, the image on the screen, the fonts.
+// The Win32 side of the desktop layer on real windows under Wine: both kinds
+// of system timer at their real cadence, and the box's keys and owner. The
+// form and its controls are FormTest.cpp's; the rules every toolkit keeps
+// are the contract suite's (tests/contract/).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,8 +21,6 @@
 #include "platform/TForm.h"
 #include "platform/TImage.h"
 #include "platform/TStdCtrls.h"
-#include "platform/TTimer.h"
-#include "rtl/SysUtils.h"
 #include "win32/MessageLoop.h"
 #include "win32/ModalBox.h"
 #include "win32/Native.h"
@@ -103,21 +102,20 @@ struct BoxCase {
 
 class ConfirmationKeys : public testing::TestWithParam<BoxCase> {};
 
+// The keys of the Win32 box beside Enter and Escape, which the contract
+// suite presses on every toolkit, as it reads every box's texts.
 TEST_P(ConfirmationKeys, GiveTheirResult)
 {
     TApplication app(u"C:\\Apps\\CURVE.EXE");
     BoxDriver driver{GetParam().keys, {}};
     driver.Start();
     EXPECT_EQ(MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0), GetParam().result);
-    const std::vector<std::wstring> shown{L"Confirm", L"Opravdu chcete skončit?", L"&Yes", L"&No"};
-    EXPECT_EQ(driver.texts, shown);
     EXPECT_EQ(driver.recorded, driver.box) << "the record names the box while it is open";
     EXPECT_EQ(app.FocusedWindow().Current(), nullptr) << "and what it named before afterwards";
 }
 
 INSTANTIATE_TEST_SUITE_P(Box, ConfirmationKeys,
-                         testing::Values(BoxCase{"Enter", {{VK_RETURN}}, mrYes}, BoxCase{"Space", {{VK_SPACE}}, mrYes},
-                                         BoxCase{"Escape", {{VK_ESCAPE}}, mrNo}, BoxCase{"Y", {{'Y'}}, mrYes},
+                         testing::Values(BoxCase{"Space", {{VK_SPACE}}, mrYes}, BoxCase{"Y", {{'Y'}}, mrYes},
                                          BoxCase{"N", {{'N'}}, mrNo}, BoxCase{"AltY", {{'Y', true}}, mrYes},
                                          BoxCase{"AltN", {{'N', true}}, mrNo},
                                          BoxCase{"TabEnter", {{VK_TAB}, {VK_RETURN}}, mrNo},
@@ -128,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(Box, ConfirmationKeys,
                                          BoxCase{"AltF4", {{VK_F4, true}}, mrCancel}),
                          [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
-TEST(Box, MessageIsCaptionedWithTheTitleAndOwnedByTheActiveWindow)
+// A box belongs to the active window, which it disables while it is open
+// and gives the keyboard back to after it; its caption and texts are the
+// contract suite's.
+TEST(Box, MessageIsOwnedByTheActiveWindow)
 {
     TApplication app(u"C:\\Apps\\CURVE.EXE");
     TForm form(&app);
@@ -139,23 +140,12 @@ TEST(Box, MessageIsCaptionedWithTheTitleAndOwnedByTheActiveWindow)
         BoxDriver driver{{key}, {}};
         driver.Start();
         ShowMessage(u"t musí být číslo.");
-        const std::vector<std::wstring> shown{L"Curve", L"t musí být číslo.", L"OK"};
-        EXPECT_EQ(driver.texts, shown);
+        EXPECT_FALSE(driver.texts.empty()) << "the box came";
         EXPECT_EQ(driver.owner, window);
         EXPECT_TRUE(driver.ownerDisabled);
         EXPECT_TRUE(IsWindowEnabled(window));
         EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window; }));
     }
-}
-
-TEST(Box, ErrorOfAHandlerIsShownAndTheLoopGoesOn)
-{
-    TApplication app(u"C:\\Apps\\curve.exe");
-    BoxDriver driver{{{VK_RETURN}}, {}};
-    driver.Start();
-    app.Call([] { throw EOverflow(); });
-    const std::vector<std::wstring> shown{L"curve", L"Floating point overflow.", L"OK"};
-    EXPECT_EQ(driver.texts, shown);
 }
 
 // ---------------------------------------------------------------------------
@@ -336,37 +326,6 @@ TEST_P(Timer, TicksGoOnInsideABox)
     ASSERT_TRUE(source);
     EXPECT_EQ(MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0), mrNo);
     EXPECT_GE(inBox, 20);
-}
-
-TEST(Timer, RefusedTimerStopsTheWindowBeingBuilt)
-{
-    TApplication app(u"C:\\lemniskata.exe");
-    const TimerSourceFactory before =
-        SetTimerSourceFactory([](unsigned, std::function<void()>, Pacing*) { return std::unique_ptr<TimerSource>(); });
-    TTimer timer(&app);
-    timer.SetInterval(1);
-    try {
-        timer.SetOnTimer([](TObject*) {});
-        ADD_FAILURE() << "no error";
-    } catch (const EOutOfResources& error) {
-        EXPECT_STREQ(error.what(), "Not enough timers available");
-    }
-    SetTimerSourceFactory(before);
-}
-
-TEST(Timer, SystemSourceTicksTheTimerOnTheGuiThread)
-{
-    TApplication app(u"C:\\lemniskata.exe");
-    TTimer timer(&app);
-    timer.SetInterval(1);
-    int ticks = 0;
-    DWORD thread = 0;
-    timer.SetOnTimer([&](TObject*) {
-        ++ticks;
-        thread = GetCurrentThreadId();
-    });
-    ASSERT_TRUE(PumpUntil([&] { return ticks >= 10; }));
-    EXPECT_EQ(thread, GetCurrentThreadId());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Timer, testing::Values(WaitableTimerKind::HighResolution, WaitableTimerKind::Periodic),

@@ -8,63 +8,48 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <algorithm>
-#include <stdexcept>
+#include <functional>
 
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/TApplication.h"
 #include "rtl/SysUtils.h"
 
-// An error escaping a handler is shown in a stop box captioned with the
-// title, and the event loop carries on.
-TEST(HandleException, ShowsStopBoxAndTheLoopGoesOn)
+// The look of each kind of box on Qt: its icon, its default button and the
+// button with the focus, each box answered by a key of its own. What every
+// toolkit's boxes say (caption, text, buttons) and what Enter and Escape
+// answer are the contract suite's (tests/contract/ApplicationTest.cpp).
+TEST(Boxes, IconDefaultAndFocusedButtonOfEachKind)
 {
-    SeenBox seen;
-    const auto answer = AnswerWithKey(Qt::Key_Return, &seen);
-    bool ranAfter = false;
-    Application->Call([] { throw EOverflow(); });
-    QTimer::singleShot(0, [&] { ranAfter = true; });
-    EXPECT_TRUE(WaitUntil([&] { return ranAfter; }, 10000));
-
-    EXPECT_EQ(seen.count, 1);
-    EXPECT_EQ(seen.caption, "lemniskata");
-    EXPECT_EQ(seen.text, "Floating point overflow.");
-    EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.buttons, QStringList{"OK"});
-
-    const auto answerAgain = AnswerWithKey(Qt::Key_Escape, &seen);
-    Application->Call([] { throw std::runtime_error("not ours"); });
-    EXPECT_EQ(seen.count, 2);
-    EXPECT_EQ(seen.text, "not ours.");
-}
-
-TEST(ShowMessage, TitleCaptionNoIconOneOkButton)
-{
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) {
-        SCOPED_TRACE(key);
+    struct Row {
+        const char* name;
+        std::function<void()> open;
+        Qt::Key key;
+        QMessageBox::Icon icon;
+        QString focusedButton;
+        QString defaultButton;  // none asked of the error box
+    };
+    const Row rows[] = {
+        {"the error box", [] { Application->Call([] { throw EOverflow(); }); }, Qt::Key_Return, QMessageBox::Critical,
+         "OK", ""},
+        {"ShowMessage", [] { ShowMessage(u"t musí být číslo."); }, Qt::Key_Space, QMessageBox::NoIcon, "OK", "OK"},
+        {"MessageDlg", [] { MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0); },
+         Qt::Key_Escape, QMessageBox::Question, "&Yes", "&Yes"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         SeenBox seen;
-        const auto answer = AnswerWithKey(key, &seen);
-        ShowMessage(u"t musí být číslo.");
+        {
+            const auto answer = AnswerWithKey(row.key, &seen);
+            row.open();
+        }
         EXPECT_EQ(seen.count, 1);
-        EXPECT_EQ(seen.caption, "lemniskata");
-        EXPECT_EQ(seen.text, QString::fromUtf8("t musí být číslo."));
-        EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
-        EXPECT_EQ(seen.buttons, QStringList{"OK"});
-        EXPECT_EQ(seen.defaultButton, "OK");
+        EXPECT_EQ(seen.icon, row.icon);
+        EXPECT_EQ(seen.focusedButton, row.focusedButton);
+        if (!row.defaultButton.isEmpty()) {
+            EXPECT_EQ(seen.defaultButton, row.defaultButton);
+        }
     }
-}
-
-TEST(MessageDlg, ConfirmationLooksAsExpected)
-{
-    SeenBox seen;
-    const auto answer = AnswerWithKey(Qt::Key_Escape, &seen);
-    MessageDlg(u"Opravdu chcete skončit?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0);
-    EXPECT_EQ(seen.caption, "Confirm");
-    EXPECT_EQ(seen.text, QString::fromUtf8("Opravdu chcete skončit?"));
-    EXPECT_EQ(seen.icon, QMessageBox::Question);
-    EXPECT_EQ(seen.buttons, (QStringList{"&Yes", "&No"}));
-    EXPECT_EQ(seen.defaultButton, "&Yes");
-    EXPECT_EQ(seen.focusedButton, "&Yes");
 }
 
 // A GNOME-like desktop's theme puts the affirmative button last and gives
@@ -107,7 +92,9 @@ TEST(MessageDlg, ButtonOrderDoesNotFollowTheDesktop)
     EXPECT_FALSE(icons);
 }
 
-TEST(MessageDlg, EveryWayOfAnswering)
+// The keys and clicks that answer the confirmation on Qt, beside Enter and
+// Escape, which the contract suite presses on every toolkit.
+TEST(MessageDlg, EveryOtherWayOfAnswering)
 {
     struct Row {
         const char* name;
@@ -115,11 +102,9 @@ TEST(MessageDlg, EveryWayOfAnswering)
         int result;
     };
     const Row rows[] = {
-        {"Enter on the default button", [](QMessageBox& b) { PressKey(b, Qt::Key_Return); }, mrYes},
         {"Space on the focused button", [](QMessageBox& b) { PressKey(b, Qt::Key_Space); }, mrYes},
         {"Y", [](QMessageBox& b) { PressKey(b, Qt::Key_Y); }, mrYes},
         {"Alt+Y", [](QMessageBox& b) { PressKey(b, Qt::Key_Y, Qt::AltModifier); }, mrYes},
-        {"Escape", [](QMessageBox& b) { PressKey(b, Qt::Key_Escape); }, mrNo},
         {"N", [](QMessageBox& b) { PressKey(b, Qt::Key_N); }, mrNo},
         {"Alt+N", [](QMessageBox& b) { PressKey(b, Qt::Key_N, Qt::AltModifier); }, mrNo},
         {"Tab to No, then Enter",

@@ -1,6 +1,6 @@
-// Every modal box of ours belongs to the window it was opened from, keeps the
-// platform's button texts, and looks as if it had no owner: centred on the
-// screen, in the application's font rather than the window's.
+// Every modal box of ours belongs to the window it was opened from, and looks
+// as if it had no owner: centred on the screen, in the application's font
+// rather than the window's. Its texts are the contract suite's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -40,7 +40,7 @@ void Inspect(QMessageBox& box, OwnedBox& seen)
 
 }  // namespace
 
-TEST(ModalBox, TransientForTheActiveWindowWithPlatformTexts)
+TEST(ModalBox, TransientForTheActiveWindow)
 {
     TForm form(nullptr);
     form.SetCaption(u"Okno");
@@ -52,12 +52,11 @@ TEST(ModalBox, TransientForTheActiveWindowWithPlatformTexts)
     struct Row {
         const char* name;
         std::function<void()> open;
-        QStringList buttons;
     };
     const Row rows[] = {
-        {"ShowMessage", [] { ShowMessage(u"zpráva"); }, {"OK"}},
-        {"MessageDlg", [] { MessageDlg(u"Opravdu?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0); }, {"&Yes", "&No"}},
-        {"the error box", [] { Application->HandleException(std::runtime_error("chyba")); }, {"OK"}},
+        {"ShowMessage", [] { ShowMessage(u"zpráva"); }},
+        {"MessageDlg", [] { MessageDlg(u"Opravdu?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0); }},
+        {"the error box", [] { Application->HandleException(std::runtime_error("chyba")); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -69,7 +68,6 @@ TEST(ModalBox, TransientForTheActiveWindowWithPlatformTexts)
         row.open();
         EXPECT_EQ(seen.parent, QtWidget(form));
         EXPECT_EQ(seen.transientParent, QtWidget(form)->windowHandle());
-        EXPECT_EQ(seen.buttons, row.buttons);
         EXPECT_TRUE(seen.applicationFont);
         EXPECT_LE(std::abs(seen.centreOffset.x()), 1);
         EXPECT_LE(std::abs(seen.centreOffset.y()), 1);
