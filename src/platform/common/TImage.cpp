@@ -1,6 +1,7 @@
 #include "platform/TImage.h"
 
 #include "common/Pacing.h"
+#include "common/RepaintPacer.h"
 #include "common/Toolkit.h"
 #include "platform/TApplication.h"
 
@@ -9,6 +10,9 @@ TCanvas* TImage::Canvas()
     if (!canvas_) {
         bitmap_ = std::make_unique<TBitmap>(Width(), Height(), 0xFFFFFFFFu);
         canvas_ = std::make_unique<TCanvas>(*bitmap_, static_cast<TCanvasObserver*>(this));
+        repaints_.reset(new RepaintPacer([this](const std::vector<TRect>& rects) { Toolkit::PaintNow(*this, rects); },
+                                         [this] { return Toolkit::StartFrame(*this); },
+                                         [this] { Toolkit::CancelFrame(*this); }));
         Toolkit::ShowBitmap(*this);
     }
     return canvas_.get();
@@ -16,7 +20,8 @@ TCanvas* TImage::Canvas()
 
 void TImage::Refresh()
 {
-    Toolkit::FlushChanges(*this);
+    if (repaints_)
+        repaints_->Flush();
     TControl::Refresh();
 }
 
@@ -25,5 +30,13 @@ void TImage::CanvasChanged(const TRect& rect)
 {
     if (Application)
         Application->DrawingPacing().NoteDrawing();
-    Toolkit::ShowChange(*this, rect);
+    repaints_->Changed(rect);
 }
+
+void TImage::FrameEnded()
+{
+    if (repaints_)
+        repaints_->FrameEnded();
+}
+
+void TImage::PacerDeleter::operator()(RepaintPacer* pacer) const { delete pacer; }

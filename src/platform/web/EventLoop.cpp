@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "web/Page.h"
@@ -26,6 +27,20 @@ std::vector<std::function<void()>>& Tasks()
 {
     static std::vector<std::function<void()>> tasks;
     return tasks;
+}
+
+std::vector<std::pair<const void*, std::function<void()>>>& FrameEnds()
+{
+    static std::vector<std::pair<const void*, std::function<void()>>> ends;
+    return ends;
+}
+
+// Ends the frames, each once: an ended frame may start the next, which ends
+// at the wait after this one.
+void EndFrames()
+{
+    for (auto& [key, ended] : std::exchange(FrameEnds(), {}))
+        ended();
 }
 
 int ticksSinceWait = 0;
@@ -62,12 +77,26 @@ bool Quitting() { return quitting; }
 
 void Post(std::function<void()> task) { Tasks().push_back(std::move(task)); }
 
+void AtFrameEnd(const void* key, std::function<void()> ended)
+{
+    CancelFrameEnd(key);
+    FrameEnds().emplace_back(key, std::move(ended));
+}
+
+void CancelFrameEnd(const void* key)
+{
+    std::erase_if(FrameEnds(), [key](const auto& end) { return end.first == key; });
+}
+
 void RunOnce(double notAfter)
 {
     double due = Tasks().empty() ? notAfter : 0.0;
     for (const Timer* timer : Timers())
         due = std::min(due, timer->due);
-    lk_wait(due, std::exchange(ticksSinceWait, 0));
+    if (lk_yields(due, std::exchange(ticksSinceWait, 0))) {
+        EndFrames();
+        lk_wait(due);
+    }
 
     for (const std::function<void()>& task : std::exchange(Tasks(), {}))
         task();

@@ -10,6 +10,7 @@
 
 #include "common/Toolkit.h"
 #include "platform/TForm.h"
+#include "platform/TImage.h"
 #include "platform/TStdCtrls.h"
 #include "web/EventLoop.h"
 #include "web/Native.h"
@@ -143,6 +144,20 @@ void GiveFocus(TForm& form)
 // The page has no close box of its own: the request comes as a window
 // system's would.
 void RequestClose(TForm& form) { Toolkit::CloseRequested(form); }
+
+// What the canvas holds, which the browser shows at its next frame.
+std::uint32_t ScreenPixel(TImage& image, int x, int y)
+{
+    return std::uint32_t(EM_ASM_INT(
+        {
+            var canvas = document.getElementById("lk-" + $0);
+            if (!canvas || !canvas.width)
+                return 0x1000000;
+            var d = canvas.getContext("2d").getImageData($1, $2, 1, 1).data;
+            return (d[0] << 16) | (d[1] << 8) | d[2];
+        },
+        image.Native()->id, x, y));
+}
 
 void ClickButton(TButton& button)
 {
