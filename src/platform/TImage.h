@@ -26,7 +26,7 @@ public:
 private:
     friend struct Toolkit;
     void CanvasChanged(const TRect& rect) override;
-    void FrameEnded();
+    void FrameEnded() noexcept;
 
     struct PacerDeleter {
         void operator()(RepaintPacer* pacer) const;

@@ -1,62 +1,61 @@
 #include "common/RepaintPacer.h"
 
 #include <algorithm>
-#include <utility>
 
-RepaintPacer::RepaintPacer(std::function<void(const std::vector<TRect>&)> paintNow, std::function<bool()> startFrame,
-                           std::function<void()> cancelFrame)
-    : paintNow_(std::move(paintNow)), startFrame_(std::move(startFrame)), cancelFrame_(std::move(cancelFrame))
-{
-}
+#include "common/Toolkit.h"
 
 RepaintPacer::~RepaintPacer()
 {
     if (inFrame_)
-        cancelFrame_();
+        Toolkit::CancelFrame(image_);
 }
 
-void RepaintPacer::Changed(const TRect& rect)
+void RepaintPacer::Changed(const TRect& rect) noexcept
 {
     if (inFrame_) {
         Gather(rect);
         return;
     }
-    paintNow_({rect});
-    inFrame_ = startFrame_();
+    Toolkit::PaintNow(image_, {&rect, 1});
+    inFrame_ = Toolkit::StartFrame(image_);
 }
 
-void RepaintPacer::Flush()
+void RepaintPacer::Flush() noexcept
 {
-    if (gathered_.empty())
+    if (count_ == 0)
         return;
     // Taken first: painting may run the window system's events, and with
     // them a change or the frame's end.
-    const std::vector<TRect> rects = std::exchange(gathered_, {});
-    paintNow_(rects);
+    const std::array<TRect, MaxGathered> rects = gathered_;
+    const std::size_t count = std::exchange(count_, 0);
+    Toolkit::PaintNow(image_, {rects.data(), count});
 }
 
-void RepaintPacer::FrameEnded()
+void RepaintPacer::FrameEnded() noexcept
 {
-    if (gathered_.empty()) {
+    if (count_ == 0) {
         inFrame_ = false;
         return;
     }
     Flush();
-    inFrame_ = startFrame_();
+    inFrame_ = Toolkit::StartFrame(image_);
 }
 
-void RepaintPacer::Gather(const TRect& rect)
+void RepaintPacer::Gather(const TRect& rect) noexcept
 {
-    for (const TRect& r : gathered_)
+    for (std::size_t i = 0; i < count_; ++i) {
+        const TRect& r = gathered_[i];
         if (r.Left <= rect.Left && r.Top <= rect.Top && r.Right >= rect.Right && r.Bottom >= rect.Bottom)
             return;
-    if (gathered_.size() < MaxGathered) {
-        gathered_.push_back(rect);
+    }
+    if (count_ < MaxGathered) {
+        gathered_[count_++] = rect;
         return;
     }
     TRect all = rect;
     for (const TRect& r : gathered_)
         all = {std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
                std::max(all.Bottom, r.Bottom)};
-    gathered_.assign(1, all);
+    gathered_[0] = all;
+    count_ = 1;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Layer-internal: the rule by which an image's changes reach the screen.
-#include <functional>
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "platform/TCanvas.h"
+
+class TImage;
 
 // At a thousand segments a second, a repaint per segment would cost far more
 // than the drawing, so repaints are paced to one a display frame: a change
@@ -14,34 +16,33 @@
 // next change is again the first after a quiet frame.
 class RepaintPacer final {
 public:
-    // `paintNow` puts those rectangles of the bitmap on the screen before it
-    // returns. `startFrame` arranges one call of FrameEnded when the display
-    // frame that starts now ends, and says whether it could; where it cannot,
-    // every change is painted at once. `cancelFrame` takes that call back.
-    RepaintPacer(std::function<void(const std::vector<TRect>&)> paintNow, std::function<bool()> startFrame,
-                 std::function<void()> cancelFrame);
+    // Paints through the image's toolkit (Toolkit::PaintNow), which keeps the
+    // frame's time (StartFrame, CancelFrame); where it cannot, every change
+    // is painted at once.
+    explicit RepaintPacer(TImage& image) : image_(image) {}
     ~RepaintPacer();
     RepaintPacer(const RepaintPacer&) = delete;
     RepaintPacer& operator=(const RepaintPacer&) = delete;
 
     // The pixels of `rect` changed.
-    void Changed(const TRect& rect);
+    void Changed(const TRect& rect) noexcept;
     // Hands what was gathered on now (Refresh); the frame itself goes on.
-    void Flush();
-    // The display frame started by `startFrame` is over.
-    void FrameEnded();
+    void Flush() noexcept;
+    // The display frame started by StartFrame is over.
+    void FrameEnded() noexcept;
 
 private:
-    void Gather(const TRect& rect);
+    void Gather(const TRect& rect) noexcept;
 
     // Past this many rectangles a frame's changes are gathered into the one
-    // that holds them all: a region of thousands costs more to paint than
-    // the pixels it spares.
+    // that holds them all: a region of many costs more to paint than the
+    // pixels it spares. (A fixed array, and calls that throw nothing: on the
+    // page every call that may throw or allocate on the way to painting
+    // costs code for suspending the program there.)
     static constexpr std::size_t MaxGathered = 64;
 
-    std::function<void(const std::vector<TRect>&)> paintNow_;
-    std::function<bool()> startFrame_;
-    std::function<void()> cancelFrame_;
+    TImage& image_;
     bool inFrame_ = false;
-    std::vector<TRect> gathered_;
+    std::size_t count_ = 0;
+    std::array<TRect, MaxGathered> gathered_;
 };

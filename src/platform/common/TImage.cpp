@@ -10,9 +10,7 @@ TCanvas* TImage::Canvas()
     if (!canvas_) {
         bitmap_ = std::make_unique<TBitmap>(Width(), Height(), 0xFFFFFFFFu);
         canvas_ = std::make_unique<TCanvas>(*bitmap_, static_cast<TCanvasObserver*>(this));
-        repaints_.reset(new RepaintPacer([this](const std::vector<TRect>& rects) { Toolkit::PaintNow(*this, rects); },
-                                         [this] { return Toolkit::StartFrame(*this); },
-                                         [this] { Toolkit::CancelFrame(*this); }));
+        repaints_.reset(new RepaintPacer(*this));
         Toolkit::ShowBitmap(*this);
     }
     return canvas_.get();
@@ -33,7 +31,7 @@ void TImage::CanvasChanged(const TRect& rect)
     repaints_->Changed(rect);
 }
 
-void TImage::FrameEnded()
+void TImage::FrameEnded() noexcept
 {
     if (repaints_)
         repaints_->FrameEnded();

@@ -15,6 +15,7 @@
 // toolkit must pass on, and where they go.
 #include <exception>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -135,18 +136,18 @@ struct Toolkit {
     // one) go to the screen now: they are there, as the window system shows
     // them, when PaintNow returns. Painting more of the bitmap shows nothing
     // new: outside what is painted or gathered, the screen holds the bitmap.
-    static void PaintNow(TImage& image, const std::vector<TRect>& rects);
+    static void PaintNow(TImage& image, std::span<const TRect> rects) noexcept;
     // A display frame starts for the image: FrameEnded(image) is to be called
     // once, from the event loop, when it ends: about 16 ms on, or on the
     // page when the program next lets the browser run, which is when the
     // browser shows a frame. Returns false where no frame can be kept (no
     // timer left); then every change is painted at once.
-    static bool StartFrame(TImage& image);
+    static bool StartFrame(TImage& image) noexcept;
     // The frame StartFrame started will not be waited for: FrameEnded is not
     // called for it. Called while the image is still whole.
-    static void CancelFrame(TImage& image);
+    static void CancelFrame(TImage& image) noexcept;
     // Call-back: the display frame of StartFrame is over.
-    static void FrameEnded(TImage& image) { image.FrameEnded(); }
+    static void FrameEnded(TImage& image) noexcept { image.FrameEnded(); }
 
     // ---- Labels -----------------------------------------------------------
 

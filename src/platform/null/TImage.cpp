@@ -17,7 +17,7 @@ void Toolkit::ShowBitmap(TImage& image)
     image.native_->screen = std::make_unique<TBitmap>(*image.Bitmap());
 }
 
-void Toolkit::PaintNow(TImage& image, const std::vector<TRect>& rects)
+void Toolkit::PaintNow(TImage& image, std::span<const TRect> rects) noexcept
 {
     NativeControl& native = *image.native_;
     for (const TRect& r : rects) {
@@ -28,13 +28,13 @@ void Toolkit::PaintNow(TImage& image, const std::vector<TRect>& rects)
     }
 }
 
-bool Toolkit::StartFrame(TImage& image)
+bool Toolkit::StartFrame(TImage& image) noexcept
 {
     NullDesktop::StartFrame(&image, [&image] { Toolkit::FrameEnded(image); });
     return true;
 }
 
-void Toolkit::CancelFrame(TImage& image) { NullDesktop::CancelFrame(&image); }
+void Toolkit::CancelFrame(TImage& image) noexcept { NullDesktop::CancelFrame(&image); }
 
 void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
 {

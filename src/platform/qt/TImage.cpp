@@ -91,7 +91,7 @@ void Toolkit::ShowBitmap(TImage& image)
     view.update();
 }
 
-void Toolkit::PaintNow(TImage& image, const std::vector<TRect>& rects)
+void Toolkit::PaintNow(TImage& image, std::span<const TRect> rects) noexcept
 {
     QRegion region;
     for (const TRect& r : rects)
@@ -99,13 +99,13 @@ void Toolkit::PaintNow(TImage& image, const std::vector<TRect>& rects)
     image.native_->View<ImageWidget>().repaint(region);
 }
 
-bool Toolkit::StartFrame(TImage& image)
+bool Toolkit::StartFrame(TImage& image) noexcept
 {
     image.native_->View<ImageWidget>().frame.start();
     return true;
 }
 
-void Toolkit::CancelFrame(TImage& image) { image.native_->View<ImageWidget>().frame.stop(); }
+void Toolkit::CancelFrame(TImage& image) noexcept { image.native_->View<ImageWidget>().frame.stop(); }
 
 void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
 {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "web/Page.h"
@@ -27,20 +26,6 @@ std::vector<std::function<void()>>& Tasks()
 {
     static std::vector<std::function<void()>> tasks;
     return tasks;
-}
-
-std::vector<std::pair<const void*, std::function<void()>>>& FrameEnds()
-{
-    static std::vector<std::pair<const void*, std::function<void()>>> ends;
-    return ends;
-}
-
-// Ends the frames, each once: an ended frame may start the next, which ends
-// at the wait after this one.
-void EndFrames()
-{
-    for (auto& [key, ended] : std::exchange(FrameEnds(), {}))
-        ended();
 }
 
 int ticksSinceWait = 0;
@@ -77,24 +62,13 @@ bool Quitting() { return quitting; }
 
 void Post(std::function<void()> task) { Tasks().push_back(std::move(task)); }
 
-void AtFrameEnd(const void* key, std::function<void()> ended)
-{
-    CancelFrameEnd(key);
-    FrameEnds().emplace_back(key, std::move(ended));
-}
-
-void CancelFrameEnd(const void* key)
-{
-    std::erase_if(FrameEnds(), [key](const auto& end) { return end.first == key; });
-}
-
 void RunOnce(double notAfter)
 {
     double due = Tasks().empty() ? notAfter : 0.0;
     for (const Timer* timer : Timers())
         due = std::min(due, timer->due);
     if (lk_yields(due, std::exchange(ticksSinceWait, 0))) {
-        EndFrames();
+        EndImageFrames();
         lk_wait(due);
     }
 

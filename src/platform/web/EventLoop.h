@@ -28,11 +28,10 @@ void Forget(int id);
 // Runs `task` from the loop, once, before what the user did.
 void Post(std::function<void()> task);
 
-// Calls `ended` once, when the loop next lets the page run: the page shows a
-// frame only then, so that is where a display frame of the program's ends.
-// Started again under the same key, the call before is dropped.
-void AtFrameEnd(const void* key, std::function<void()> ended);
-void CancelFrameEnd(const void* key);
+// Called by the loop each time it lets the page run, just before: the page
+// shows a frame only then, so that is where the images' display frames end
+// (web/TImage.cpp).
+void EndImageFrames() noexcept;
 
 // Waits until something is to be done, or until the page's clock reads
 // `notAfter`, and does it: the posted tasks, what the user did, then the

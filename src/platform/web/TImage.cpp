@@ -1,6 +1,8 @@
 #include "platform/TImage.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "common/Toolkit.h"
 #include "web/EventLoop.h"
@@ -24,7 +26,7 @@ void Toolkit::ShowBitmap(TImage& image)
 // One putImageData for all of them, of the rectangle that holds them: a call
 // costs more than the pixels between them, which are on the canvas as they
 // are in the bitmap already.
-void Toolkit::PaintNow(TImage& image, const std::vector<TRect>& rects)
+void Toolkit::PaintNow(TImage& image, std::span<const TRect> rects) noexcept
 {
     TRect all = rects.front();
     for (const TRect& r : rects)
@@ -33,13 +35,44 @@ void Toolkit::PaintNow(TImage& image, const std::vector<TRect>& rects)
     lk_paint(image.native_->id, all.Left, all.Top, all.Right, all.Bottom);
 }
 
-bool Toolkit::StartFrame(TImage& image)
+namespace {
+
+// The images in a display frame, and the wait at which it ends: frames
+// started while the loop ends frames end at the wait after.
+struct InFrame {
+    TImage* image;
+    unsigned wait;
+};
+std::vector<InFrame> inFrame;
+unsigned waits = 0;
+
+}  // namespace
+
+bool Toolkit::StartFrame(TImage& image) noexcept
 {
-    EventLoop::AtFrameEnd(&image, [&image] { Toolkit::FrameEnded(image); });
+    CancelFrame(image);
+    inFrame.push_back({&image, waits});
     return true;
 }
 
-void Toolkit::CancelFrame(TImage& image) { EventLoop::CancelFrameEnd(&image); }
+void Toolkit::CancelFrame(TImage& image) noexcept
+{
+    std::erase_if(inFrame, [&image](const InFrame& f) { return f.image == &image; });
+}
+
+void EventLoop::EndImageFrames() noexcept
+{
+    const unsigned wait = waits++;
+    for (std::size_t i = 0; i < inFrame.size();) {
+        if (inFrame[i].wait != wait) {
+            ++i;
+            continue;
+        }
+        TImage& image = *inFrame[i].image;
+        inFrame.erase(inFrame.begin() + std::ptrdiff_t(i));
+        Toolkit::FrameEnded(image);
+    }
+}
 
 void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
 {

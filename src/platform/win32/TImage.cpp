@@ -83,7 +83,7 @@ TImage::~TImage() = default;
 
 void Toolkit::ShowBitmap(TImage& image) { InvalidateRect(image.native_->hwnd, nullptr, FALSE); }
 
-void Toolkit::PaintNow(TImage& image, const std::vector<TRect>& rects)
+void Toolkit::PaintNow(TImage& image, std::span<const TRect> rects) noexcept
 {
     for (const TRect& r : rects) {
         const RECT rect{r.Left, r.Top, r.Right, r.Bottom};
@@ -92,9 +92,12 @@ void Toolkit::PaintNow(TImage& image, const std::vector<TRect>& rects)
     UpdateWindow(image.native_->hwnd);
 }
 
-bool Toolkit::StartFrame(TImage& image) { return SetTimer(image.native_->hwnd, FrameTimer, FrameMs, nullptr) != 0; }
+bool Toolkit::StartFrame(TImage& image) noexcept
+{
+    return SetTimer(image.native_->hwnd, FrameTimer, FrameMs, nullptr) != 0;
+}
 
-void Toolkit::CancelFrame(TImage& image) { KillTimer(image.native_->hwnd, FrameTimer); }
+void Toolkit::CancelFrame(TImage& image) noexcept { KillTimer(image.native_->hwnd, FrameTimer); }
 
 void TImage::SetAccessibleText(std::u16string_view name, std::u16string_view description)
 {

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -65,13 +66,15 @@ int OpenBoxes()
 
 }  // namespace
 
+// Looks again every few milliseconds: what `done` waits for may come about
+// as the loop lets the page run (a frame's end), with nothing to wake it.
 bool WaitUntil(const std::function<bool()>& done, int ms)
 {
     const double end = EventLoop::Now() + ms;
     while (!done()) {
         if (EventLoop::Now() >= end)
             return done();
-        EventLoop::RunOnce(end);
+        EventLoop::RunOnce(std::min(end, EventLoop::Now() + 5));
     }
     return true;
 }
