@@ -1,6 +1,7 @@
 #include "common/RepaintPacer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/Toolkit.h"
 

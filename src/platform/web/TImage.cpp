@@ -1,7 +1,6 @@
 #include "platform/TImage.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "common/Toolkit.h"
