@@ -16,8 +16,8 @@
 namespace {
 
 // Copies the dirty part of the bitmap to the screen, unscaled; nothing else.
-// When is the layer's rule (RepaintPacer); the widget keeps the display
-// frame's time.
+// When a change is painted is the layer's rule (RepaintPacer); the widget
+// keeps the display frame's time.
 class ImageWidget final : public QWidget {
 public:
     QImage bitmap;  // over the image's own pixels; null until there are any

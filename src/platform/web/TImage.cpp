@@ -9,9 +9,9 @@
 #include "web/Page.h"
 
 // A canvas that shows the bitmap's pixels as they are, through
-// putImageData: no scaling, no smoothing. When is the layer's rule
-// (RepaintPacer); the page's display frame ends where the program lets the
-// browser run.
+// putImageData: no scaling, no smoothing. When a change is painted is the
+// layer's rule (RepaintPacer); the page's display frame ends where the
+// program lets the browser run, since the browser shows a frame only then.
 TImage::TImage(TComponent* owner) : TControl(owner, new NativeControl(page::Image, false)) {}
 
 TImage::~TImage() = default;

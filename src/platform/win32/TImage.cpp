@@ -11,8 +11,8 @@
 namespace {
 
 // Copies the dirty part of the bitmap to the screen, unscaled; nothing else.
-// When is the layer's rule (RepaintPacer); the window keeps the display
-// frame's time with a timer of its own.
+// When a change is painted is the layer's rule (RepaintPacer); the window
+// keeps the display frame's time with a timer of its own.
 constexpr UINT_PTR FrameTimer = 1;
 constexpr UINT FrameMs = 16;
 
