@@ -16,11 +16,15 @@ TCanvas* TImage::Canvas()
     return canvas_.get();
 }
 
+// With a picture, all but what the frame gathered is on the screen already,
+// so that is all there is to paint: a whole repaint besides would paint the
+// area twice, as "Nové zadání" clears it.
 void TImage::Refresh()
 {
     if (repaints_)
         repaints_->Flush();
-    TControl::Refresh();
+    else
+        TControl::Refresh();
 }
 
 // A change on any canvas keeps the timers at the cadence they asked for.
