@@ -5,6 +5,8 @@
 #include "platform/TCanvas.h"
 #include "platform/TControl.h"
 
+class RepaintPacer;
+
 // Shows a bitmap of its own, which does not exist until the canvas is first
 // asked for; then it is white and of the control's size, and stays so. Until
 // then the parent's background shows through.
@@ -24,7 +26,13 @@ public:
 private:
     friend struct Toolkit;
     void CanvasChanged(const TRect& rect) override;
+    void FrameEnded() noexcept;
+
+    struct PacerDeleter {
+        void operator()(RepaintPacer* pacer) const;
+    };
 
     std::unique_ptr<TBitmap> bitmap_;
     std::unique_ptr<TCanvas> canvas_;
+    std::unique_ptr<RepaintPacer, PacerDeleter> repaints_;  // goes first, with any frame it started
 };

@@ -3,6 +3,7 @@
 // layer's own headers. Each toolkit's driver (qt/, win32/, web/, null/) plays the
 // user and the window system on that toolkit's real windows, boxes and
 // clock.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 
 class TButton;
 class TForm;
+class TImage;
 
 namespace Contract {
 
@@ -55,5 +57,11 @@ void GiveFocus(TForm& form);
 void RequestClose(TForm& form);
 // The user clicks the button, which is on a shown form.
 void ClickButton(TButton& button);
+
+// The colour (0xRRGGBB) the screen shows at (x, y) of the image, read from
+// what the window system shows, not from the image's bitmap; NotShown where
+// it shows nothing yet.
+constexpr std::uint32_t NotShown = 0x1000000;
+std::uint32_t ScreenPixel(TImage& image, int x, int y);
 
 }  // namespace Contract

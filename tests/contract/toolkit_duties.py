@@ -64,9 +64,9 @@ def declared(header):
     text = re.sub(r"//[^\n]*", "", text)
     struct = re.search(r"\bstruct Toolkit \{(.*?)\n\};", text, re.S).group(1)
     duties = {"Toolkit::" + m.group(1)
-              for m in re.finditer(r"\bstatic\s+[^;{}()]*?\b(\w+)\s*\([^;{}]*\)\s*;", struct)}
+              for m in re.finditer(r"\bstatic\s+[^;{}()]*?\b(\w+)\s*\([^;{}]*\)\s*(?:noexcept\s*)?;", struct)}
     tail = text[text.index("\n};", text.index("struct Toolkit {")):]
-    free = {m.group(1) for m in re.finditer(r"^[\w:<>,\s\*&]+?\b(\w+)\s*\([^;{}]*\)\s*;", tail, re.M)}
+    free = {m.group(1) for m in re.finditer(r"^[\w:<>,\s\*&]+?\b(\w+)\s*\([^;{}]*\)\s*(?:noexcept\s*)?;", tail, re.M)}
     return duties, free
 
 

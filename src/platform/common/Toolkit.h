@@ -182,18 +182,31 @@ struct Toolkit {
     static void SetTabChain(TForm& form, const std::vector<TWinControl*>& chain);
 
     // ---- Images -----------------------------------------------------------
+    //
+    // When a change reaches the screen is common/'s rule (RepaintPacer): the
+    // toolkit paints what it is told, when it is told, and keeps the time of
+    // a display frame.
 
     // The image's bitmap has just been made (image.Bitmap()): it is shown,
     // unscaled and opaque, from now on, and repainted from the bitmap itself
     // whenever the window system asks.
     static void ShowBitmap(TImage& image);
-    // The pixels of `rect` changed (within the bitmap, never empty). The
-    // change reaches the screen without a Refresh, soon; repaints may be
-    // gathered over a display frame.
-    static void ShowChange(TImage& image, const TRect& rect);
-    // Refresh: what ShowChange gathered is handed on now, to be painted
-    // before Refresh returns.
-    static void FlushChanges(TImage& image);
+    // The bitmap's pixels in `rects` (within the bitmap, none empty, at least
+    // one) go to the screen now: they are there, as the window system shows
+    // them, when PaintNow returns. Painting more of the bitmap shows nothing
+    // new: outside what is painted or gathered, the screen holds the bitmap.
+    static void PaintNow(TImage& image, std::span<const TRect> rects) noexcept;
+    // A display frame starts for the image: FrameEnded(image) is to be called
+    // once, from the event loop, when it ends: about 16 ms on, or on the
+    // page when the program next lets the browser run, which is when the
+    // browser shows a frame. Returns false where no frame can be kept (no
+    // timer left); then every change is painted at once.
+    static bool StartFrame(TImage& image) noexcept;
+    // The frame StartFrame started will not be waited for: FrameEnded is not
+    // called for it. Called while the image is still whole.
+    static void CancelFrame(TImage& image) noexcept;
+    // Call-back: the display frame of StartFrame is over.
+    static void FrameEnded(TImage& image) noexcept { image.FrameEnded(); }
     // What a screen reader says of the picture.
     static void SetAccessibleText(TImage& image, std::u16string_view name, std::u16string_view description);
 

@@ -20,6 +20,13 @@ unsigned long now = 0;
 int openBoxes = 0;
 NullDesktop::Answerer answerer;
 
+struct Frame {
+    const void* key;
+    unsigned long end;
+    std::function<void()> ended;
+};
+std::vector<Frame> frames;
+
 // A timer source on the desktop's clock.
 class ClockTimer final : public TimerSource {
 public:
@@ -36,12 +43,13 @@ public:
     unsigned Pace() const override { return pace_; }
 
     // Ticks once if a tick has fallen due, whatever number of intervals
-    // passed since the last; the next falls due on the same cadence.
+    // passed since the last; the next falls due by the common rule, with no
+    // backlog: one pace on, or a pace after now where that has passed too.
     void TickIfDue()
     {
         if (next_ > now)
             return;
-        next_ += pace_ * ((now - next_) / pace_ + 1);
+        next_ = static_cast<unsigned long>(NextDue(double(next_), pace_, double(now), 0));
         pacer_.Tick();
     }
 
@@ -73,6 +81,20 @@ void TickDueSources()
         if (std::find(ClockTimer::Sources().begin(), ClockTimer::Sources().end(), source) !=
             ClockTimer::Sources().end())
             source->TickIfDue();
+}
+
+// Ends the frames whose time has come, one at a time: an ended frame may
+// start another, or cancel one.
+void EndDueFrames()
+{
+    for (;;) {
+        const auto due = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.end <= now; });
+        if (due == frames.end())
+            return;
+        const std::function<void()> ended = std::move(due->ended);
+        frames.erase(due);
+        ended();
+    }
 }
 
 bool RunOne()
@@ -110,7 +132,19 @@ void AdvanceClock(unsigned ms)
     for (unsigned i = 0; i < ms; ++i) {
         ++now;
         TickDueSources();
+        EndDueFrames();
     }
+}
+
+void StartFrame(const void* key, std::function<void()> ended)
+{
+    CancelFrame(key);
+    frames.push_back({key, now + FrameMs, std::move(ended)});
+}
+
+void CancelFrame(const void* key)
+{
+    std::erase_if(frames, [key](const Frame& frame) { return frame.key == key; });
 }
 
 std::vector<unsigned> TimerPaces()

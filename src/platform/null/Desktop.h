@@ -61,5 +61,11 @@ void Click(TButton& button);
 
 // For the toolkit itself: shows `box` until it is answered; the answer.
 int Show(const Box& box);
+// For the toolkit itself: a display frame of FrameMs on the clock; `ended`
+// is called once when it is over, unless the frame of `key` is cancelled
+// first or started again.
+constexpr unsigned FrameMs = 16;
+void StartFrame(const void* key, std::function<void()> ended);
+void CancelFrame(const void* key);
 
 }  // namespace NullDesktop

@@ -1,6 +1,7 @@
 #pragma once
 // The null toolkit's side of the layer's controls, forms and application
 // object: plain records of what a window system would show.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ public:
     bool ownTextColor = false;
     TColor textColor = clWindowText;
     int refreshes = 0;  // repaints asked for by Refresh
-    std::vector<TRect> changes;  // what ShowChange reported, since the bitmap is shown
+    // An image's picture as the screen shows it: a copy of its bitmap, taken
+    // when the bitmap is shown and then where PaintNow is told; and each
+    // rectangle painted since, in order.
+    std::unique_ptr<TBitmap> screen;
+    std::vector<TRect> paints;
     bool bitmapShown = false;
     String accessibleName;
     String accessibleDescription;

@@ -16,42 +16,25 @@
 namespace {
 
 // Copies the dirty part of the bitmap to the screen, unscaled; nothing else.
-// At a thousand segments a second, a repaint per segment would cost far more
-// than the drawing, so repaints are paced to one a display frame: a change
-// after a quiet frame goes to the screen at once, and the changes that follow
-// it within the frame are gathered and go together at the frame's end. The
-// user sees the first segment of the curve, or the axes of "OK", without
-// waiting for a frame.
+// When a change is painted is the layer's rule (RepaintPacer); the widget
+// keeps the display frame's time.
 class ImageWidget final : public QWidget {
 public:
     QImage bitmap;  // over the image's own pixels; null until there are any
+    TImage* image = nullptr;  // once it has a bitmap
 
     ImageWidget()
     {
-        frame_.setObjectName(QStringLiteral("repaintFrame"));
-        frame_.setSingleShot(true);
-        frame_.setInterval(FrameMs);
-        QObject::connect(&frame_, &QTimer::timeout, [this] { FrameEnded(); });
+        frame.setObjectName(QStringLiteral("repaintFrame"));
+        frame.setSingleShot(true);
+        frame.setInterval(FrameMs);
+        QObject::connect(&frame, &QTimer::timeout, [this] {
+            if (image)
+                Toolkit::FrameEnded(*image);
+        });
     }
 
-    void Changed(const QRect& r)
-    {
-        if (frame_.isActive()) {
-            pending_ += r;
-            return;
-        }
-        update(r);
-        frame_.start();
-    }
-
-    // Hands what was gathered on now; the frame itself goes on.
-    void Flush()
-    {
-        if (pending_.isEmpty())
-            return;
-        update(pending_);
-        pending_ = QRegion();
-    }
+    QTimer frame{this};
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -64,19 +47,7 @@ protected:
     }
 
 private:
-    // A frame with nothing gathered ends the pacing: the next change is
-    // again the first after a quiet frame.
-    void FrameEnded()
-    {
-        if (pending_.isEmpty())
-            return;
-        Flush();
-        frame_.start();
-    }
-
     static constexpr int FrameMs = 16;
-    QRegion pending_;
-    QTimer frame_{this};
 };
 
 }  // namespace
@@ -111,20 +82,30 @@ NativeControl* CreateImage()
     return native;
 }
 
-void Toolkit::FlushChanges(TImage& image) { image.native_->View<ImageWidget>().Flush(); }
-
 void Toolkit::ShowBitmap(TImage& image)
 {
     auto& view = image.native_->View<ImageWidget>();
     view.bitmap = QtImage(*image.bitmap_);
+    view.image = &image;
     view.setAttribute(Qt::WA_OpaquePaintEvent);
     view.update();
 }
 
-void Toolkit::ShowChange(TImage& image, const TRect& r)
+void Toolkit::PaintNow(TImage& image, std::span<const TRect> rects) noexcept
 {
-    image.native_->View<ImageWidget>().Changed(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+    QRegion region;
+    for (const TRect& r : rects)
+        region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    image.native_->View<ImageWidget>().repaint(region);
 }
+
+bool Toolkit::StartFrame(TImage& image) noexcept
+{
+    image.native_->View<ImageWidget>().frame.start();
+    return true;
+}
+
+void Toolkit::CancelFrame(TImage& image) noexcept { image.native_->View<ImageWidget>().frame.stop(); }
 
 void Toolkit::SetAccessibleText(TImage& image, std::u16string_view name, std::u16string_view description)
 {

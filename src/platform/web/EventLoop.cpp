@@ -67,7 +67,10 @@ void RunOnce(double notAfter)
     double due = Tasks().empty() ? notAfter : 0.0;
     for (const Timer* timer : Timers())
         due = std::min(due, timer->due);
-    lk_wait(due, std::exchange(ticksSinceWait, 0));
+    if (lk_yields(due, std::exchange(ticksSinceWait, 0))) {
+        EndImageFrames();
+        lk_wait(due);
+    }
 
     for (const std::function<void()>& task : std::exchange(Tasks(), {}))
         task();

@@ -28,6 +28,11 @@ void Forget(int id);
 // Runs `task` from the loop, once, before what the user did.
 void Post(std::function<void()> task);
 
+// Called by the loop each time it lets the page run, just before: the page
+// shows a frame only then, so that is where the images' display frames end
+// (web/TImage.cpp).
+void EndImageFrames() noexcept;
+
 // Waits until something is to be done, or until the page's clock reads
 // `notAfter`, and does it: the posted tasks, what the user did, then the
 // timers that are due.

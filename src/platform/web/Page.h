@@ -25,10 +25,10 @@ void lk_set_accessible(int id, const char16_t* name, int nameLength, const char1
 void lk_set_tab_chain(const int* ids, int count);
 void lk_show_form(int id);
 void lk_show_bitmap(int id, const std::uint32_t* pixels, int width, int height);
-void lk_image_changed(int id, int left, int top, int right, int bottom);
-void lk_image_refresh(int id);
+void lk_paint(int id, int left, int top, int right, int bottom);
 int lk_next_event(int* id);
-void lk_wait(double due, int ticks);
+int lk_yields(double due, int ticks);
+void lk_wait(double due);
 double lk_now();
 int lk_box_open(int kind, const char16_t* caption, int captionLength, const char16_t* text, int textLength, int buttons,
                 int preferred, int escape);

@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
   $LK: {
     nodes: [null],  // id -> element; 0 is no element
     forms: [],  // form ids, for the activation
-    images: {},  // id -> { canvas, context, pixels, width, dirty }
+    images: {},  // id -> { canvas, context, pixels, width }
     boxes: {},  // id -> { dialog, result, before }
     acting: null,  // the control whose click the program is handling
     queue: [],  // [kind, id]: 1 click, 2 focus arrived in a form
@@ -173,28 +173,21 @@ mergeInto(LibraryManager.library, {
       };
     },
 
-    // The changed part of an image goes to its canvas.
-    flush: function (image) {
-      var d = image.dirty;
-      if (!d) return;
-      image.dirty = null;
-      var w = d[2] - d[0], h = d[3] - d[1];
+    // A part of an image goes to its canvas, now.
+    paint: function (image, left, top, right, bottom) {
+      var w = right - left, h = bottom - top;
       var data = image.context.createImageData(w, h);
       var out = new Uint32Array(data.data.buffer);
       var base = image.pixels >> 2;
       for (var y = 0; y < h; ++y) {
-        var from = base + (d[1] + y) * image.width + d[0];
+        var from = base + (top + y) * image.width + left;
         var row = HEAPU32.subarray(from, from + w);
         for (var x = 0, o = y * w; x < w; ++x, ++o) {
           var p = row[x];  // 0xAARRGGBB; the canvas takes R, G, B, A in memory order
           out[o] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
         }
       }
-      image.context.putImageData(data, d[0], d[1]);
-    },
-
-    flushAll: function () {
-      for (var id in LK.images) LK.flush(LK.images[id]);
+      image.context.putImageData(data, left, top);
     },
 
     ready: function (now, due) {
@@ -424,24 +417,15 @@ mergeInto(LibraryManager.library, {
     canvas.width = width;
     canvas.height = height;
     LK.fit();
-    var image = { canvas: canvas, context: canvas.getContext('2d'), pixels: pixels, width: width,
-                  dirty: [0, 0, width, height] };
+    var image = { canvas: canvas, context: canvas.getContext('2d'), pixels: pixels, width: width };
     LK.images[id] = image;
-    LK.flush(image);
+    LK.paint(image, 0, 0, width, height);
   },
 
-  lk_image_changed__deps: ['$LK'],
-  lk_image_changed: function (id, left, top, right, bottom) {
+  lk_paint__deps: ['$LK'],
+  lk_paint: function (id, left, top, right, bottom) {
     var image = LK.images[id];
-    if (!image) return;
-    var d = image.dirty;
-    image.dirty = d ? [Math.min(d[0], left), Math.min(d[1], top), Math.max(d[2], right), Math.max(d[3], bottom)]
-                    : [left, top, right, bottom];
-  },
-
-  lk_image_refresh__deps: ['$LK'],
-  lk_image_refresh: function (id) {
-    if (LK.images[id]) LK.flush(LK.images[id]);
+    if (image) LK.paint(image, left, top, right, bottom);
   },
 
   // The next thing the user did: its kind (0 for none) and the id of the
@@ -455,29 +439,31 @@ mergeInto(LibraryManager.library, {
     return event[0];
   },
 
+  // Whether the program's loop, about to wait for the time `due`
+  // (performance.now()), is to let the page run now: when it has to wait,
+  // or has not let the page run for 8 ms even though it need not wait, so
+  // that the page keeps painting and taking input. Whatever the program
+  // changed is on the canvases before it does: the page shows a frame only
+  // then, once a frame while it draws. `ticks` counts the ticks delivered
+  // since the last wait, for the page's figures.
+  lk_yields__deps: ['$LK'],
+  lk_yields: function (due, ticks) {
+    LK.ticks += ticks;
+    var now = performance.now();
+    return !LK.ready(now, due) || now - LK.lastYield >= 8 ? 1 : 0;
+  },
+
   // Suspends the program until something is queued, a box is answered or
-  // the time `due` (performance.now()) has come. `ticks` counts the ticks
-  // delivered since the last wait, for the page's figures. A loop that has
-  // not let the page run for 8 ms is suspended even when it need not wait,
-  // so that the page keeps painting and taking input. Whatever the program
-  // changed goes on the canvases before it sleeps: once a frame while it
-  // draws, at once after what the user did.
+  // the time `due` (performance.now()) has come, and lets the page run
+  // meanwhile.
   lk_wait__deps: ['$LK'],
-  lk_wait: function (due, ticks) {
+  lk_wait: function (due) {
     // Called again when the program resumes; this part runs once.
     return Asyncify.handleSleep(function (wake) {
-      LK.ticks += ticks;
-      var now = performance.now();
-      var ready = LK.ready(now, due);
-      if (ready && now - LK.lastYield < 8) {
-        wake(0);
-        return;
-      }
-      LK.flushAll();
       LK.due = due;
       LK.waker = wake;
       LK.generation += 1;
-      if (ready)
+      if (LK.ready(performance.now(), due))
         LK.channel.port2.postMessage(LK.generation);
       else
         LK.step(LK.generation);

@@ -11,70 +11,14 @@
 namespace {
 
 // Copies the dirty part of the bitmap to the screen, unscaled; nothing else.
-// At a thousand segments a second, a repaint per segment would cost far more
-// than the drawing, so repaints are paced to one a display frame: a change
-// after a quiet frame goes to the screen at once, and the changes that follow
-// it within the frame are gathered and go together at the frame's end.
+// When a change is painted is the layer's rule (RepaintPacer); the window
+// keeps the display frame's time with a timer of its own.
+constexpr UINT_PTR FrameTimer = 1;
+constexpr UINT FrameMs = 16;
+
 class NativeImage final : public NativeControl {
 public:
     using NativeControl::NativeControl;
-    ~NativeImage() override
-    {
-        if (pending)
-            DeleteObject(pending);
-    }
-
-    void Changed(const RECT& r)
-    {
-        if (frameActive) {
-            Gather(r);
-            return;
-        }
-        InvalidateRect(hwnd, &r, FALSE);
-        UpdateWindow(hwnd);
-        frameActive = SetTimer(hwnd, FrameTimer, FrameMs, nullptr) != 0;
-    }
-
-    // Hands what was gathered on now; the frame itself goes on.
-    void Flush()
-    {
-        if (!pending)
-            return;
-        InvalidateRgn(hwnd, pending, FALSE);
-        DeleteObject(pending);
-        pending = nullptr;
-        UpdateWindow(hwnd);
-    }
-
-    // A frame with nothing gathered ends the pacing: the next change is
-    // again the first after a quiet frame.
-    void FrameEnded()
-    {
-        if (!pending) {
-            KillTimer(hwnd, FrameTimer);
-            frameActive = false;
-            return;
-        }
-        Flush();
-    }
-
-    static constexpr UINT_PTR FrameTimer = 1;
-    static constexpr UINT FrameMs = 16;
-
-private:
-    void Gather(const RECT& r)
-    {
-        HRGN part = CreateRectRgnIndirect(&r);
-        if (!pending) {
-            pending = part;
-            return;
-        }
-        CombineRgn(pending, pending, part, RGN_OR);
-        DeleteObject(part);
-    }
-
-    bool frameActive = false;
-    HRGN pending = nullptr;
 };
 
 }  // namespace
@@ -116,8 +60,9 @@ LRESULT CALLBACK ImageWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     }
     case WM_TIMER:
-        if (wParam == NativeImage::FrameTimer) {
-            static_cast<NativeImage*>(image->Native())->FrameEnded();
+        if (wParam == FrameTimer) {
+            KillTimer(window, FrameTimer);
+            Toolkit::FrameEnded(*image);
             return 0;
         }
         break;
@@ -128,14 +73,23 @@ LRESULT CALLBACK ImageWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 NativeControl* NewImage(HWND window) { return new NativeImage(window); }
 
-void Toolkit::FlushChanges(TImage& image) { static_cast<NativeImage*>(image.native_)->Flush(); }
-
 void Toolkit::ShowBitmap(TImage& image) { InvalidateRect(image.native_->hwnd, nullptr, FALSE); }
 
-void Toolkit::ShowChange(TImage& image, const TRect& r)
+void Toolkit::PaintNow(TImage& image, std::span<const TRect> rects) noexcept
 {
-    static_cast<NativeImage*>(image.native_)->Changed(RECT{r.Left, r.Top, r.Right, r.Bottom});
+    for (const TRect& r : rects) {
+        const RECT rect{r.Left, r.Top, r.Right, r.Bottom};
+        InvalidateRect(image.native_->hwnd, &rect, FALSE);
+    }
+    UpdateWindow(image.native_->hwnd);
 }
+
+bool Toolkit::StartFrame(TImage& image) noexcept
+{
+    return SetTimer(image.native_->hwnd, FrameTimer, FrameMs, nullptr) != 0;
+}
+
+void Toolkit::CancelFrame(TImage& image) noexcept { KillTimer(image.native_->hwnd, FrameTimer); }
 
 void Toolkit::SetAccessibleText(TImage& image, std::u16string_view name, std::u16string_view description)
 {

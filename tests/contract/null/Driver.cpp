@@ -8,6 +8,7 @@
 #include "null/Native.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
+#include "platform/TImage.h"
 
 namespace Contract {
 
@@ -73,5 +74,11 @@ void GiveFocus(TForm& form)
 void RequestClose(TForm& form) { NullDesktop::RequestClose(form); }
 
 void ClickButton(TButton& button) { NullDesktop::Click(button); }
+
+std::uint32_t ScreenPixel(TImage& image, int x, int y)
+{
+    const TBitmap* screen = image.Native()->screen.get();
+    return screen && image.Native()->shown ? screen->Row(y)[x] & 0xFFFFFFu : NotShown;
+}
 
 }  // namespace Contract

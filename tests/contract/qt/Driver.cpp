@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 
 #include "TestSupport.h"
 #include "platform/TForm.h"
+#include "platform/TImage.h"
 #include "platform/TStdCtrls.h"
 #include "qt/QtAccess.h"
 #include "qt/QtString.h"
@@ -60,5 +62,16 @@ void GiveFocus(TForm& form)
 void RequestClose(TForm& form) { QtWidget(form)->close(); }
 
 void ClickButton(TButton& button) { QTest::mouseClick(QtWidget(button), Qt::LeftButton); }
+
+// What the window's backing store holds, which is what the offscreen
+// platform shows.
+std::uint32_t ScreenPixel(TImage& image, int x, int y)
+{
+    QWidget* view = QtWidget(image);
+    QWidget* window = view->window();
+    const QPoint at = view->mapTo(window, QPoint(x, y));
+    const QImage shot = window->screen()->grabWindow(window->winId(), at.x(), at.y(), 1, 1).toImage();
+    return shot.isNull() ? NotShown : shot.pixel(0, 0) & 0xFFFFFFu;
+}
 
 }  // namespace Contract

@@ -5,11 +5,13 @@
 #include <emscripten.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "common/Toolkit.h"
 #include "platform/TForm.h"
+#include "platform/TImage.h"
 #include "platform/TStdCtrls.h"
 #include "web/EventLoop.h"
 #include "web/Native.h"
@@ -64,13 +66,15 @@ int OpenBoxes()
 
 }  // namespace
 
+// Looks again every few milliseconds: what `done` waits for may come about
+// as the loop lets the page run (a frame's end), with nothing to wake it.
 bool WaitUntil(const std::function<bool()>& done, int ms)
 {
     const double end = EventLoop::Now() + ms;
     while (!done()) {
         if (EventLoop::Now() >= end)
             return done();
-        EventLoop::RunOnce(end);
+        EventLoop::RunOnce(std::min(end, EventLoop::Now() + 5));
     }
     return true;
 }
@@ -146,6 +150,20 @@ void GiveFocus(TForm& form)
 // The page has no close box of its own: the request comes as a window
 // system's would.
 void RequestClose(TForm& form) { Toolkit::CloseRequested(form); }
+
+// What the canvas holds, which the browser shows at its next frame.
+std::uint32_t ScreenPixel(TImage& image, int x, int y)
+{
+    return std::uint32_t(EM_ASM_INT(
+        {
+            var canvas = document.getElementById("lk-" + $0);
+            if (!canvas || !canvas.width)
+                return 0x1000000;
+            var d = canvas.getContext("2d").getImageData($1, $2, 1, 1).data;
+            return (d[0] << 16) | (d[1] << 8) | d[2];
+        },
+        image.Native()->id, x, y));
+}
 
 void ClickButton(TButton& button)
 {

@@ -11,6 +11,7 @@
 
 #include "Pump.h"
 #include "platform/TForm.h"
+#include "platform/TImage.h"
 #include "platform/TStdCtrls.h"
 #include "win32/Native.h"
 
@@ -130,5 +131,15 @@ void GiveFocus(TForm& form)
 void RequestClose(TForm& form) { SendMessageW(form.Native()->hwnd, WM_CLOSE, 0, 0); }
 
 void ClickButton(TButton& button) { SendMessageW(button.Native()->hwnd, BM_CLICK, 0, 0); }
+
+// What the window's surface holds.
+std::uint32_t ScreenPixel(TImage& image, int x, int y)
+{
+    HWND window = image.Native()->hwnd;
+    HDC dc = GetDC(window);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return c == CLR_INVALID ? NotShown : std::uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+}
 
 }  // namespace Contract
