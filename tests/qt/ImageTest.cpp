@@ -67,7 +67,9 @@ protected:
 // The first change goes to the screen with the next pass of the event loop;
 // the ones after it within the frame are gathered until the frame ends; a
 // frame that gathered nothing ends the pacing, and the next change is again
-// painted at once.
+// painted at once. The contract suite checks the first two on every
+// toolkit; the end of the pacing needs the frame timer's state, which only
+// this toolkit shows.
 TEST_F(ImageOnForm, FirstChangeAfterAQuietFrameIsPaintedAtOnceTheRestAtTheFrameEnd)
 {
     ASSERT_NE(frame, nullptr);
@@ -90,19 +92,6 @@ TEST_F(ImageOnForm, FirstChangeAfterAQuietFrameIsPaintedAtOnceTheRestAtTheFrameE
         ASSERT_TRUE(WaitUntil([&] { return spy.Covered(Start(second)) && spy.Covered(Start(third)); }, 5000));
         ASSERT_TRUE(WaitUntil([&] { return !frame->isActive(); }, 5000));
     }
-}
-
-// While a frame gathers, Refresh puts what it gathered on the screen before
-// it returns.
-TEST_F(ImageOnForm, RefreshPaintsGatheredChangesBeforeItReturns)
-{
-    Segment(100, 100);
-    DeliverPosted();
-    const QRect gathered = Segment(300, 300);
-    ASSERT_TRUE(frame->isActive());
-    EXPECT_FALSE(spy.Touched(gathered));
-    image->Refresh();
-    EXPECT_TRUE(spy.Covered(Start(gathered)));
 }
 
 // "Nové zadání" clears the bitmap and hides the image in the middle of the

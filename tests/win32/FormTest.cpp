@@ -740,22 +740,6 @@ TEST(Image, ShowsTheBitmapUnscaledAndTheBackgroundBeforeIt)
     }
 }
 
-TEST(Image, ChangesReachTheScreenWithoutARefresh)
-{
-    Window w;
-    w.ShowAndWait();
-    HWND area = w.Handle(w.image);
-    TCanvas& canvas = *w.image->Canvas();
-    canvas.Pen.Color = clBlack;
-    // The first change at once, the ones within the same frame at its end.
-    for (int i = 0; i < 20; ++i) {
-        canvas.MoveTo(100 + i, 50);
-        canvas.LineTo(100 + i, 60);
-    }
-    for (int i = 0; i < 20; ++i)
-        EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(area, 100 + i, 55) == RGB(0, 0, 0); }, 3000)) << i;
-}
-
 TEST(Fonts, TheWindowsFaceAtTheHeightsGiven)
 {
     Window w;
