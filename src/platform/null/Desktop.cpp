@@ -227,12 +227,12 @@ void Toolkit::QuitNow(int exitCode) { quit = exitCode; }
 
 std::u16string_view Toolkit::LineBreak() { return u"\n"; }
 
-int Toolkit::RunBox(const BoxSpec& spec)
+int Toolkit::RunBox(const BoxSpec& request)
 {
     NullDesktop::Box box{
-        String(spec.caption), String(spec.text), NullDesktop::Box::Icon(spec.icon), {}, spec.defaultResult,
-        spec.escapeResult,    spec.closeResult};
-    for (const BoxSpec::Choice& choice : spec.choices)
+        String(request.caption), String(request.text), NullDesktop::Box::Icon(request.icon), {}, request.defaultResult,
+        request.escapeResult,    request.closeResult};
+    for (const BoxSpec::Choice& choice : request.choices)
         box.buttons.push_back(String(ButtonText(choice.button)));
     return NullDesktop::Show(box);
 }

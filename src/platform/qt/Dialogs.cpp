@@ -4,17 +4,17 @@
 #include "qt/ModalBox.h"
 #include "qt/QtString.h"
 
-int Toolkit::RunBox(const BoxSpec& spec)
+int Toolkit::RunBox(const BoxSpec& request)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (spec.icon) {
+    switch (request.icon) {
     case BoxSpec::Icon::None: break;
     case BoxSpec::Icon::Question: icon = QMessageBox::Question; break;
     case BoxSpec::Icon::Stop: icon = QMessageBox::Critical; break;
     }
-    ModalBox box(icon, ToQString(spec.caption), ToQString(spec.text), spec.ownerless);
+    ModalBox box(icon, ToQString(request.caption), ToQString(request.text), request.ownerless);
     std::vector<std::pair<QPushButton*, int>> buttons;
-    for (const BoxSpec::Choice& choice : spec.choices) {
+    for (const BoxSpec::Choice& choice : request.choices) {
         QMessageBox::StandardButton standard = QMessageBox::Ok;
         switch (choice.button) {
         case BoxSpec::Button::Ok: break;
@@ -23,16 +23,16 @@ int Toolkit::RunBox(const BoxSpec& spec)
         }
         QPushButton* button = box.AddButton(standard, ToQString(ButtonText(choice.button)));
         buttons.emplace_back(button, choice.result);
-        if (choice.result == spec.defaultResult)
+        if (choice.result == request.defaultResult)
             box.setDefaultButton(button);
-        if (choice.result == spec.escapeResult)
+        if (choice.result == request.escapeResult)
             box.setEscapeButton(button);
     }
     box.Run();
     if (box.ClosedItself())
-        return spec.closeResult;
+        return request.closeResult;
     for (const auto& [button, result] : buttons)
         if (box.clickedButton() == button)
             return result;
-    return spec.closeResult;
+    return request.closeResult;
 }

@@ -20,28 +20,28 @@ int Bit(BoxSpec::Button button)
 
 }  // namespace
 
-int RunPageBox(const BoxSpec& spec)
+int RunPageBox(const BoxSpec& request)
 {
     int buttons = 0, preferred = 0, escape = -1;
-    for (const BoxSpec::Choice& choice : spec.choices) {
+    for (const BoxSpec::Choice& choice : request.choices) {
         buttons |= Bit(choice.button);
-        if (choice.result == spec.defaultResult)
+        if (choice.result == request.defaultResult)
             preferred = Bit(choice.button);
-        if (choice.result == spec.escapeResult)
+        if (choice.result == request.escapeResult)
             escape = Bit(choice.button);
     }
     const char marker = 0;  // the box, as the focused-window record knows it
     FocusRecord::Scope scope(Application ? &Application->FocusedWindow() : nullptr, &marker);
-    const int id = lk_box_open(int(spec.icon), spec.caption.data(), int(spec.caption.size()), spec.text.data(),
-                               int(spec.text.size()), buttons, preferred, escape);
+    const int id = lk_box_open(int(request.icon), request.caption.data(), int(request.caption.size()),
+                               request.text.data(), int(request.text.size()), buttons, preferred, escape);
     int answer = 0;
     // A program that ends (its main window lost) ends every box with it.
     while ((answer = lk_box_result(id)) == 0 && !EventLoop::Quitting())
         EventLoop::RunOnce();
     scope.Restore();
     lk_box_close(id);
-    for (const BoxSpec::Choice& choice : spec.choices)
+    for (const BoxSpec::Choice& choice : request.choices)
         if (answer == Bit(choice.button))
             return choice.result;
-    return spec.closeResult;
+    return request.closeResult;
 }
